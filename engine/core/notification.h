@@ -1,0 +1,37 @@
+// The notification centre: named notifications posted to observers on the main thread, and the
+// message box (a log line, plus a dialog when a window exists; it never blocks headless).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class NotificationCenter {
+public:
+    static NotificationCenter& instance();
+    // Returns an id for removeObserver.
+    int addObserver(const std::string& name, std::function<void()> fn);
+    void removeObserver(int id);
+    void post(const std::string& name);
+    // Every name posted so far, in order (a test's view).
+    const std::vector<std::string>& posted() const { return posted_; }
+    void clearPosted() { posted_.clear(); }
+
+private:
+    struct Observer {
+        int id;
+        std::string name;
+        std::function<void()> fn;
+    };
+    std::vector<Observer> observers_;
+    std::vector<std::string> posted_;
+    int nextId_ = 1;
+};
+
+// Shows a message: always a log line; a non-blocking dialog only when a window is open and dialogs allowed.
+void messageBox(const std::string& text, const std::string& title);
+void setMessageBoxDialogsEnabled(bool on);
+
+} // namespace eng

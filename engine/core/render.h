@@ -1,0 +1,78 @@
+// The drawing seam between the scene graph and a backend: textures, render targets and textured
+// triangles in target pixels (y down). The scene graph computes every vertex; a backend only rasterises.
+#pragma once
+
+#include "geometry.h"
+#include "ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isTarget() const { return isTarget_; }
+    const std::string& path() const { return path_; }
+    void setPath(std::string p) { path_ = std::move(p); }
+
+protected:
+    Texture(int w, int h, bool target) : width_(w), height_(h), isTarget_(target) {}
+
+private:
+    int width_, height_;
+    bool isTarget_;
+    std::string path_;
+};
+
+struct Vertex {
+    Vec2 pos; // target pixels, y down
+    Color4B color;
+    Vec2 uv; // 0..1
+};
+
+enum class BlendMode { Alpha, Additive, Opaque };
+
+// An image in memory, rows top to bottom, RGBA 8 bits per channel.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width == 0 || height == 0; }
+    Color4B pixel(int x, int y) const {
+        const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Decodes a picture file's bytes; null (after one log line) when they are not a picture.
+    virtual RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) = 0;
+    virtual RefPtr<Texture> createTexture(const Image& image) = 0;
+    // A texture that can be drawn into; starts fully transparent.
+    virtual RefPtr<Texture> createTarget(int w, int h) = 0;
+
+    // Where following draws go: a target texture, or the screen when null.
+    virtual void setTarget(Texture* target) = 0;
+    virtual Texture* target() const = 0;
+    virtual void clear(Color4B c) = 0;
+    // Triangles with indices; texture may be null for flat colour.
+    virtual void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend) = 0;
+    // Pixels of a target texture, rows top to bottom.
+    virtual Image readPixels(Texture* target) = 0;
+    // Pixels of the screen as last drawn.
+    virtual Image readScreen() = 0;
+    // Size of the screen in pixels.
+    virtual Size outputSize() const = 0;
+    virtual void present() = 0;
+    // The GL context was lost: recreate what the device keeps (targets keep their pixels where possible).
+    virtual void reloadState() = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,34 @@
+// Persistent key-value settings (bool, int, float) in one file of the writable directory.
+// A flush writes atomically: temp file, fsync, rename, fsync of the directory; a corrupt file is logged,
+// kept aside and reads as defaults. Thread-safe, because the host's callbacks may touch it too.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+class UserDefault {
+public:
+    static UserDefault& instance();
+
+    bool getBool(const std::string& key, bool def = false);
+    int getInt(const std::string& key, int def = 0);
+    float getFloat(const std::string& key, float def = 0.0f);
+    void setBool(const std::string& key, bool v);
+    void setInt(const std::string& key, int v);
+    void setFloat(const std::string& key, float v);
+    // Writes the settings to storage; false (after a log line) when that failed.
+    bool flush();
+
+    // The file the settings live in; re-reads it. Used at start-up and by tests on a fresh directory.
+    void open(const std::string& path);
+    const std::string& path() const;
+
+private:
+    UserDefault() = default;
+    struct Impl;
+    Impl* impl();
+    Impl* impl_ = nullptr;
+};
+
+} // namespace eng
