@@ -114,6 +114,9 @@ private:
         Node* target;
         bool removed;
     };
+    // Drops the removed entries once no walk over the list is in progress.
+    void compact();
+
     std::vector<Entry> entries_;
     bool updating_ = false;
 };

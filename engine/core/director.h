@@ -53,6 +53,8 @@ public:
     // One frame of dt seconds: queued main-thread tasks, scene swap, callbacks and actions, drawing.
     void mainLoop(float dt, bool draw = true);
     uint64_t frameCount() const { return frames_; }
+    // The length of the frame being run, for per-frame updates.
+    float frameDelta() const { return dt_; }
 
     // Draws the running scene to the screen now.
     void drawScene();
@@ -80,10 +82,11 @@ private:
     Size frameSize_, designSize_;
     double animationInterval_ = 1.0 / 60;
     bool displayStats_ = false, animating_ = true;
-    RefPtr<Scene> running_, next_;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
+    RefPtr<Scene> running_, next_;
+    float dt_ = 0;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     uint64_t frames_ = 0;

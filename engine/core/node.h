@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     Node* parent() const { return parent_; }
     // The root of the tree this node is in (the scene when it is running).
     Node* root();
+    // A cell that reads null once this node is gone; shared by the node's weak references.
+    const std::shared_ptr<Node*>& lifeCell();
 
     // --- properties -------------------------------------------------------------------------
     Vec2 position() const { return position_; }
@@ -159,6 +162,23 @@ private:
     bool visible_ = true, ignoreAnchor_ = false, running_ = false, childrenDirty_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
+    std::shared_ptr<Node*> lifeCell_;
+};
+
+// A non-owning reference that reads null once its node is destroyed.
+template <class T> class WeakPtr {
+public:
+    WeakPtr() = default;
+    WeakPtr(T* node) : cell_(node ? node->lifeCell() : nullptr) {}
+    T* get() const {
+        auto c = cell_.lock();
+        return c ? static_cast<T*>(*c) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::weak_ptr<Node*> cell_;
 };
 
 } // namespace eng

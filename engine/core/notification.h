@@ -33,5 +33,7 @@ private:
 // Shows a message: always a log line; a non-blocking dialog only when a window is open and dialogs allowed.
 void messageBox(const std::string& text, const std::string& title);
 void setMessageBoxDialogsEnabled(bool on);
+// The SDL_Window the dialog belongs to (null when the window closes); without one no dialog is shown.
+void setMessageBoxWindow(void* sdlWindow);
 
 } // namespace eng

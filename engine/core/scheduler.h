@@ -40,6 +40,8 @@ private:
     };
     Entry* find(const Node* target, const CallbackKey& key);
     const Entry* find(const Node* target, const CallbackKey& key) const;
+    // Drops the removed entries and hooks once no walk over the lists is in progress.
+    void compact();
 
     std::vector<Entry> entries_;
     std::vector<std::pair<int, std::function<void(float)>>> hooks_;

@@ -24,6 +24,11 @@ public:
     void open(const std::string& path);
     const std::string& path() const;
 
+    // Makes the next flush stop after step k of {1 write the temp file, 2 fsync it, 3 rename it over
+    // the settings file, 4 fsync the directory}, as if the process died there: the files on disk stay
+    // exactly as that step left them and the flush returns false. 0 turns it off.
+    void setFlushFaultForTesting(int step);
+
 private:
     UserDefault() = default;
     struct Impl;

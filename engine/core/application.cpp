@@ -1,0 +1,34 @@
+// The application object: one shared instance, launched once.
+#include "application.h"
+
+#include "log.h"
+
+#include <atomic>
+
+namespace eng {
+namespace {
+Application* g_app = nullptr;
+std::atomic<bool> g_quit{false};
+} // namespace
+
+void Application::requestQuit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+
+Application::Application() {
+    if (g_app) ENG_WARN("a second application object replaces the first");
+    g_app = this;
+}
+
+Application::~Application() {
+    if (g_app == this) g_app = nullptr;
+}
+
+Application* Application::instance() { return g_app; }
+
+bool Application::run() {
+    if (launched_) return true;
+    launched_ = true;
+    return applicationDidFinishLaunching();
+}
+
+} // namespace eng

@@ -1,0 +1,29 @@
+// The application object the engine drives: launch, going to the background and coming back.
+// One per process; the game derives its own.
+#pragma once
+
+namespace eng {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* instance();
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // Calls applicationDidFinishLaunching once.
+    bool run();
+    bool hasLaunched() const { return launched_; }
+
+    // Asks the window loop to end (the desktop player's answer to the host's quit).
+    static void requestQuit();
+    static bool quitRequested();
+
+private:
+    bool launched_ = false;
+};
+
+} // namespace eng

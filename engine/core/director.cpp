@@ -1,0 +1,116 @@
+// The director: scenes, the frame loop and the projection from engine coordinates to the screen.
+#include "director.h"
+
+#include "layer.h"
+#include "log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Director& Director::instance() {
+    // Never destroyed: nodes that die late still find the scheduler and the action manager.
+    static Director* d = new Director();
+    return *d;
+}
+
+void Director::setRenderDevice(RenderDevice* device) {
+    device_ = device;
+    textureCache_ = device ? std::make_unique<TextureCache>(device) : nullptr;
+    if (device && frameSize_.width == 0) frameSize_ = device->outputSize();
+}
+
+void Director::setDesignResolutionSize(Size s) { designSize_ = s; }
+
+void Director::runWithScene(const RefPtr<Scene>& scene) {
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(const RefPtr<Scene>& scene) { next_ = scene; }
+
+void Director::setNextScene() {
+    if (!next_) return;
+    RefPtr<Scene> old = std::move(running_);
+    running_ = std::move(next_);
+    touches_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_->onEnter();
+}
+
+void Director::runOnMainThread(std::function<void()> fn) {
+    std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(fn));
+}
+
+void Director::mainLoop(float dt, bool draw) {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& t : tasks) t();
+    if (!animating_) return;
+    dt_ = dt;
+    setNextScene();
+    actions_.update(dt);
+    scheduler_.update(dt);
+    // A callback may have replaced the scene; the swap waits for the next frame, as on a device.
+    if (draw && device_) drawScene();
+    ++frames_;
+}
+
+Affine Director::screenProjection() const {
+    Size out = device_ ? device_->outputSize() : designSize_;
+    Size design = designSize_.width > 0 ? designSize_ : out;
+    float s = std::min(out.width / design.width, out.height / design.height);
+    float offX = (out.width - design.width * s) * 0.5f;
+    float offY = (out.height - design.height * s) * 0.5f;
+    // y up in the engine, y down on the screen.
+    Affine p;
+    p.a = s;
+    p.d = -s;
+    p.tx = offX;
+    p.ty = offY + design.height * s;
+    return p;
+}
+
+Vec2 Director::convertToGL(Vec2 viewPixel) const { return screenProjection().inverted().apply(viewPixel); }
+
+void Director::drawScene() {
+    if (!device_) return;
+    device_->setTarget(nullptr);
+    device_->clear({0, 0, 0, 255});
+    if (running_) {
+        DrawContext ctx{device_, screenProjection()};
+        running_->visit(ctx, ctx.projection);
+    }
+    device_->present();
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_ = nullptr;
+    next_ = nullptr;
+    touches_.reset();
+    scheduler_.clear();
+    actions_.clear();
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.clear();
+    }
+    animating_ = true;
+    frames_ = 0;
+}
+
+} // namespace eng

@@ -1,0 +1,45 @@
+// Scenes, layers and colour layers: window-sized containers placed by their lower-left corner.
+// Layers switch touches and the back key on and off and receive them from the touch dispatcher.
+#pragma once
+
+#include "node.h"
+#include "touch.h"
+
+#include <vector>
+
+namespace eng {
+
+class Scene : public Node {
+public:
+    static RefPtr<Scene> create();
+    Scene();
+};
+
+class Layer : public Node {
+public:
+    static RefPtr<Layer> create() { return makeRef<Layer>(); }
+    Layer();
+
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
+    bool isKeypadEnabled() const { return keypadEnabled_; }
+
+    virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
+    virtual void onTouchesCancelled(const std::vector<Touch*>& touches) { onTouchesEnded(touches); }
+    virtual void onKeyBackClicked() {}
+
+private:
+    bool touchEnabled_ = false, keypadEnabled_ = false;
+};
+
+class LayerColor : public Layer {
+public:
+    static RefPtr<LayerColor> create(Color4B color, Size size);
+    static RefPtr<LayerColor> create(Color4B color);
+    void draw(DrawContext& ctx, const Affine& transform) override;
+};
+
+} // namespace eng

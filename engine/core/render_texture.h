@@ -1,0 +1,45 @@
+// Render-to-texture targets: a texture of a size in pixels that nodes are drawn into (one engine unit
+// is one pixel from the target's lower-left corner), shown as a node of that size placed by its centre.
+#pragma once
+
+#include "node.h"
+#include "render.h"
+
+#include <string>
+
+namespace eng {
+
+enum class PixelFormat { RGBA8888 };
+
+class RenderTexture : public Node {
+public:
+    static RefPtr<RenderTexture> create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
+
+    void begin();
+    void end();
+    // Clears to a colour (inside or outside a begin/end pair).
+    void clear(Color4B c);
+    // Draws a node into the target through its own node-to-parent transform; call between begin and end.
+    void drawNode(Node* node);
+    // The pixels upright (first row is the top).
+    Image newImage();
+    // PNG with alpha; false after a log line when it cannot be written.
+    bool saveToFile(const std::string& path);
+    Texture* texture() const { return texture_.get(); }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+
+    void draw(DrawContext& ctx, const Affine& transform) override;
+
+private:
+    RefPtr<Texture> texture_;
+    int width_ = 0, height_ = 0;
+    Texture* savedTarget_ = nullptr;
+    int depth_ = 0;
+};
+
+// Encodes RGBA rows (top first) as PNG; fast compression, since it runs inside a frame.
+std::vector<uint8_t> encodePng(const Image& image);
+bool writePng(const Image& image, const std::string& path);
+
+} // namespace eng

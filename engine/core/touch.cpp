@@ -1,0 +1,118 @@
+// Touch dispatch over the running scene: menus first (top-most first), then every touch-enabled layer.
+// Targets are collected before any handler runs, so handlers may change the tree or replace the scene.
+#include "touch.h"
+
+#include "director.h"
+#include "layer.h"
+#include "menu.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+// Collects menus and layers in drawing order.
+void collect(Node* n, std::vector<RefPtr<Menu>>& menus, std::vector<RefPtr<Layer>>& layers) {
+    if (auto* m = dynamic_cast<Menu*>(n)) menus.emplace_back(m);
+    if (auto* l = dynamic_cast<Layer*>(n)) layers.emplace_back(l);
+    std::vector<Node*> kids;
+    for (auto& c : n->children()) kids.push_back(c.get());
+    std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) { return a->zOrder() < b->zOrder(); });
+    for (Node* c : kids) collect(c, menus, layers);
+}
+
+} // namespace
+
+TouchDispatcher::TouchDispatcher() = default;
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::reset() {
+    active_.clear();
+    claimed_.clear();
+}
+
+void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Began, t); }
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Moved, t); }
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Ended, t); }
+void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& t) {
+    dispatch(Phase::Cancelled, t);
+}
+
+void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& input) {
+    Scene* scene = Director::instance().runningScene();
+    if (!scene) return;
+    RefPtr<Node> keepScene(scene);
+    std::vector<RefPtr<Menu>> menus;
+    std::vector<RefPtr<Layer>> layers;
+    collect(scene, menus, layers);
+    std::reverse(menus.begin(), menus.end());
+    std::reverse(layers.begin(), layers.end());
+
+    std::vector<Touch> free;
+    for (auto [id, loc] : input) {
+        Touch t;
+        if (phase == Phase::Began) {
+            t = {id, loc, loc, loc};
+            active_[id] = t;
+        } else {
+            auto it = active_.find(id);
+            t = it != active_.end() ? it->second : Touch{id, loc, loc, loc};
+            t.previous = t.location;
+            t.location = loc;
+            if (phase == Phase::Moved) active_[id] = t;
+            else active_.erase(id);
+        }
+
+        if (phase == Phase::Began) {
+            bool taken = false;
+            for (auto& m : menus) {
+                if (m->isRunning() && m->touchBegan(t)) {
+                    claimed_[id] = m;
+                    taken = true;
+                    break;
+                }
+            }
+            if (!taken) free.push_back(t);
+            continue;
+        }
+        auto c = claimed_.find(id);
+        if (c == claimed_.end()) {
+            free.push_back(t);
+            continue;
+        }
+        RefPtr<Menu> m = c->second;
+        if (phase == Phase::Moved) m->touchMoved(t);
+        else {
+            claimed_.erase(c);
+            if (phase == Phase::Ended) m->touchEnded(t);
+            else m->touchCancelled();
+        }
+    }
+    if (free.empty()) return;
+
+    std::vector<Touch*> set;
+    for (auto& t : free) set.push_back(&t);
+    for (auto& l : layers) {
+        if (!l->isRunning() || !l->isTouchEnabled()) continue;
+        switch (phase) {
+        case Phase::Began: l->onTouchesBegan(set); break;
+        case Phase::Moved: l->onTouchesMoved(set); break;
+        case Phase::Ended: l->onTouchesEnded(set); break;
+        case Phase::Cancelled: l->onTouchesCancelled(set); break;
+        }
+    }
+}
+
+void TouchDispatcher::backKey() {
+    Scene* scene = Director::instance().runningScene();
+    if (!scene) return;
+    RefPtr<Node> keepScene(scene);
+    std::vector<RefPtr<Menu>> menus;
+    std::vector<RefPtr<Layer>> layers;
+    collect(scene, menus, layers);
+    std::reverse(layers.begin(), layers.end());
+    for (auto& l : layers)
+        if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();
+}
+
+} // namespace eng

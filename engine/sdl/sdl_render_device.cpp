@@ -1,0 +1,217 @@
+// SDL_Renderer backend: textures, render targets and SDL_RenderGeometry triangles.
+#include "sdl_render_device.h"
+
+#include "core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace eng {
+namespace {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+
+} // namespace
+
+// Textures can outlive their device (a node kept by a test, a late release): the device forgets
+// them on destruction, since destroying the renderer destroys their SDL textures too.
+class SdlTexture : public Texture {
+public:
+    SdlTexture(SDL_Texture* t, int w, int h, bool target, std::set<SdlTexture*>* live)
+        : Texture(w, h, target), tex(t), live_(live) {
+        live_->insert(this);
+    }
+    ~SdlTexture() override {
+        if (live_) live_->erase(this);
+        if (tex) SDL_DestroyTexture(tex);
+    }
+    void forget() {
+        tex = nullptr;
+        live_ = nullptr;
+    }
+    SDL_Texture* tex;
+
+private:
+    std::set<SdlTexture*>* live_;
+};
+
+namespace {
+
+SDL_Texture* raw(Texture* t) { return t ? static_cast<SdlTexture*>(t)->tex : nullptr; }
+
+SDL_BlendMode sdlBlend(BlendMode b) {
+    switch (b) {
+    case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+bool initSdl(bool headless) {
+    static bool done = false;
+    if (done) return true;
+    if (headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        ENG_ERROR("SDL cannot start: %s", SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) ENG_WARN("fonts unavailable: %s", TTF_GetError());
+    done = true;
+    return true;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* window, bool forceSoftware) {
+    std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
+    d->window_ = window;
+    if (!forceSoftware)
+        d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!d->renderer_) {
+        d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        d->software_ = true;
+    }
+    if (!d->renderer_) {
+        ENG_ERROR("no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {
+        d->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        ENG_LOG("renderer: %s", info.name);
+    }
+    return d;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
+    std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!d->surface_) {
+        ENG_ERROR("no surface for the headless renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+    d->software_ = true;
+    if (!d->renderer_) {
+        ENG_ERROR("no software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    return d;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (SdlTexture* t : std::set<SdlTexture*>(live_)) t->forget();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        ENG_WARN("picture \"%s\" is not a readable image: %s", name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    Image img{rgba->w, rgba->h, {}};
+    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+               size_t(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return createTexture(img);
+}
+
+RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
+    if (img.empty()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width,
+                                       img.height);
+    if (!t) {
+        ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, &live_));
+}
+
+RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        ENG_WARN("render target %dx%d cannot be created: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    RefPtr<Texture> tex(new SdlTexture(t, w, h, true, &live_));
+    Texture* saved = target_;
+    setTarget(tex.get());
+    clear({0, 0, 0, 0});
+    setTarget(saved);
+    return tex;
+}
+
+void SdlRenderDevice::setTarget(Texture* target) {
+    target_ = target;
+    SDL_SetRenderTarget(renderer_, raw(target));
+}
+
+void SdlRenderDevice::clear(Color4B c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const int* idx, int ni, BlendMode b) {
+    SDL_Texture* t = raw(tex);
+    if (t) SDL_SetTextureBlendMode(t, sdlBlend(b));
+    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(b));
+    SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni);
+}
+
+Image SdlRenderDevice::readPixels(Texture* target) {
+    Texture* saved = target_;
+    setTarget(target);
+    int w = 0, h = 0;
+    if (target) w = target->width(), h = target->height();
+    else SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
+        img = {};
+    }
+    setTarget(saved);
+    return img;
+}
+
+Image SdlRenderDevice::readScreen() { return readPixels(nullptr); }
+
+Size SdlRenderDevice::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlRenderDevice::present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderDevice::reloadState() {
+    // SDL keeps textures across a renderer reset; only the target binding and draw state are lost.
+    SDL_SetRenderTarget(renderer_, raw(target_));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ENG_LOG("renderer state reloaded");
+}
+
+} // namespace eng

@@ -1,0 +1,67 @@
+// A headless engine for tests: software renderer on an offscreen surface, dummy audio, the generated
+// asset pack on the search path and a fresh writable directory per fixture.
+#pragma once
+
+#include "core/audio.h"
+#include "core/director.h"
+#include "core/files.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/test_driver.h"
+#include "sdl/sdl_render_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// A fresh, empty directory under the system's temporary directory.
+inline std::string freshDir(const std::string& name) {
+    namespace fs = std::filesystem;
+    static int counter = 0;
+    fs::path p = fs::temp_directory_path() /
+                 ("solvane-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string() + "/";
+}
+
+class HeadlessEngine {
+public:
+    explicit HeadlessEngine(int w = 768, int h = 1024) {
+        eng::initSdl(true);
+        device_ = eng::SdlRenderDevice::createHeadless(w, h);
+        auto& d = eng::Director::instance();
+        d.reset();
+        d.setRenderDevice(device_.get());
+        d.setFrameSize({float(w), float(h)});
+        d.setDesignResolutionSize({float(w), float(h)});
+        eng::AudioEngine::instance().init();
+        eng::AudioEngine::instance().stopAllEffects();
+        eng::AudioEngine::instance().stopBackgroundMusic();
+        eng::AudioEngine::instance().clearEvents();
+        auto& files = eng::FileUtils::instance();
+        files.configureFromEnvironment();
+        dataDir_ = freshDir("data");
+        files.setWritablePath(dataDir_);
+        eng::UserDefault::instance().open(dataDir_ + "UserDefault.txt");
+    }
+    ~HeadlessEngine() {
+        auto& d = eng::Director::instance();
+        d.reset();
+        d.setRenderDevice(nullptr);
+    }
+    const std::string& dataDir() const { return dataDir_; }
+    eng::SdlRenderDevice* device() const { return device_.get(); }
+    eng::TestDriver driver;
+
+private:
+    std::unique_ptr<eng::SdlRenderDevice> device_;
+    std::string dataDir_;
+};
+
+} // namespace testsupport
