@@ -9,7 +9,7 @@
 namespace eng {
 
 class NotificationCenter {
-public:
+  public:
     static NotificationCenter& instance();
     // Returns an id for removeObserver.
     int addObserver(const std::string& name, std::function<void()> fn);
@@ -19,7 +19,7 @@ public:
     const std::vector<std::string>& posted() const { return posted_; }
     void clearPosted() { posted_.clear(); }
 
-private:
+  private:
     struct Observer {
         int id;
         std::string name;

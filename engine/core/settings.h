@@ -8,7 +8,7 @@
 namespace eng {
 
 class UserDefault {
-public:
+  public:
     static UserDefault& instance();
 
     bool getBool(const std::string& key, bool def = false);
@@ -29,7 +29,7 @@ public:
     // exactly as that step left them and the flush returns false. 0 turns it off.
     void setFlushFaultForTesting(int step);
 
-private:
+  private:
     UserDefault() = default;
     struct Impl;
     Impl* impl();

@@ -192,8 +192,9 @@ void AudioEngine::init() {
     Mix_ChannelFinished(onChannelFinished);
     Mix_Volume(-1, mixerVolume(d->effectsVolume));
     Mix_VolumeMusic(mixerVolume(d->musicVolume));
-    // Effects recorded before the device opened are not playing anywhere.
-    for (auto& [id, e] : d->playing) e.channel = -1;
+    // Effects recorded before the device opened are not playing anywhere, and no channel reports
+    // their end.
+    d->playing.clear();
 }
 
 void AudioEngine::shutdown() {
