@@ -16,7 +16,7 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     ~Action() override = default;
     // Binds the action to its target and captures start values.
     virtual void startWithTarget(Node* target);
@@ -28,14 +28,14 @@ public:
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 // An action with a duration (0 allowed); progress is update(t) with t in [0, 1].
 class FiniteTimeAction : public Action {
-public:
+  public:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
     float duration() const { return duration_; }
     float elapsed() const { return elapsed_; }
@@ -45,7 +45,7 @@ public:
     // Progress; t = 1 is the end state. Combinators call it directly.
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     float duration_;
     float elapsed_ = 0;
     bool firstTick_ = true;
@@ -99,7 +99,7 @@ float inOut(float t, float rate);
 // Runs every action of running targets once per frame. Adding or removing actions from inside an
 // action's callback is safe.
 class ActionManager {
-public:
+  public:
     void addAction(const RefPtr<Action>& action, Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -108,7 +108,7 @@ public:
     void update(float dt);
     void clear();
 
-private:
+  private:
     struct Entry {
         RefPtr<Action> action;
         Node* target;

@@ -11,8 +11,12 @@ Application* g_app = nullptr;
 std::atomic<bool> g_quit{false};
 } // namespace
 
-void Application::requestQuit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
+void Application::requestQuit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
 
 Application::Application() {
     if (g_app) ENG_WARN("a second application object replaces the first");
@@ -23,7 +27,9 @@ Application::~Application() {
     if (g_app == this) g_app = nullptr;
 }
 
-Application* Application::instance() { return g_app; }
+Application* Application::instance() {
+    return g_app;
+}
 
 bool Application::run() {
     if (launched_) return true;

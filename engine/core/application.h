@@ -5,7 +5,7 @@
 namespace eng {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* instance();
@@ -22,7 +22,7 @@ public:
     static void requestQuit();
     static bool quitRequested();
 
-private:
+  private:
     bool launched_ = false;
 };
 

@@ -9,19 +9,28 @@ namespace eng {
 
 struct AudioEvent {
     enum Kind {
-        MusicPlay, MusicPause, MusicResume, MusicStop, MusicVolume,
-        EffectPlay, EffectStop, EffectPauseAll, EffectResumeAll, EffectStopAll, EffectVolume
+        MusicPlay,
+        MusicPause,
+        MusicResume,
+        MusicStop,
+        MusicVolume,
+        EffectPlay,
+        EffectStop,
+        EffectPauseAll,
+        EffectResumeAll,
+        EffectStopAll,
+        EffectVolume
     };
     Kind kind;
-    std::string file;     // MusicPlay, EffectPlay
-    unsigned id = 0;      // EffectPlay, EffectStop
-    bool loop = false;    // MusicPlay, EffectPlay
-    float musicVolume;    // the volumes in force after the event
+    std::string file;  // MusicPlay, EffectPlay
+    unsigned id = 0;   // EffectPlay, EffectStop
+    bool loop = false; // MusicPlay, EffectPlay
+    float musicVolume; // the volumes in force after the event
     float effectsVolume;
 };
 
 class AudioEngine {
-public:
+  public:
     static AudioEngine& instance();
 
     // Opens the mixer; without a device (or with SDL's dummy driver) everything still records events.
@@ -53,7 +62,7 @@ public:
     const std::vector<AudioEvent>& events() const;
     void clearEvents();
 
-private:
+  private:
     AudioEngine() = default;
     struct Impl;
     Impl* impl();

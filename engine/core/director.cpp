@@ -20,7 +20,9 @@ void Director::setRenderDevice(RenderDevice* device) {
     if (device && frameSize_.width == 0) frameSize_ = device->outputSize();
 }
 
-void Director::setDesignResolutionSize(Size s) { designSize_ = s; }
+void Director::setDesignResolutionSize(Size s) {
+    designSize_ = s;
+}
 
 void Director::runWithScene(const RefPtr<Scene>& scene) {
     if (running_) {
@@ -31,7 +33,9 @@ void Director::runWithScene(const RefPtr<Scene>& scene) {
     setNextScene();
 }
 
-void Director::replaceScene(const RefPtr<Scene>& scene) { next_ = scene; }
+void Director::replaceScene(const RefPtr<Scene>& scene) {
+    next_ = scene;
+}
 
 void Director::setNextScene() {
     if (!next_) return;
@@ -82,7 +86,9 @@ Affine Director::screenProjection() const {
     return p;
 }
 
-Vec2 Director::convertToGL(Vec2 viewPixel) const { return screenProjection().inverted().apply(viewPixel); }
+Vec2 Director::convertToGL(Vec2 viewPixel) const {
+    return screenProjection().inverted().apply(viewPixel);
+}
 
 void Director::drawScene() {
     if (!device_) return;

@@ -18,7 +18,7 @@ namespace eng {
 class Scene;
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // The device must outlive the director's use of it; null detaches it.
@@ -73,7 +73,7 @@ public:
     // Drops the scenes, callbacks and actions (tests and shutdown).
     void reset();
 
-private:
+  private:
     Director() = default;
     void setNextScene();
 

@@ -10,7 +10,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& instance();
 
     void setSearchPaths(std::vector<std::string> dirs);
@@ -29,7 +29,7 @@ public:
 
     static std::optional<std::vector<uint8_t>> readFile(const std::string& path);
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writable_;

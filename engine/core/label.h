@@ -9,14 +9,14 @@
 namespace eng {
 
 class Label : public Sprite {
-public:
+  public:
     static RefPtr<Label> create(const std::string& text, const std::string& fontName, float fontSize);
     void setString(const std::string& text);
     const std::string& string() const { return text_; }
     const std::string& fontName() const { return fontName_; }
     float fontSize() const { return fontSize_; }
 
-private:
+  private:
     void render();
     std::string text_, fontName_;
     float fontSize_ = 0;

@@ -12,7 +12,9 @@ Scene::Scene() {
     setContentSize(Director::instance().winSize());
 }
 
-RefPtr<Scene> Scene::create() { return makeRef<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return makeRef<Scene>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorForPosition(true);
@@ -28,7 +30,9 @@ RefPtr<LayerColor> LayerColor::create(Color4B color, Size size) {
     return l;
 }
 
-RefPtr<LayerColor> LayerColor::create(Color4B color) { return create(color, Director::instance().winSize()); }
+RefPtr<LayerColor> LayerColor::create(Color4B color) {
+    return create(color, Director::instance().winSize());
+}
 
 void LayerColor::draw(DrawContext& ctx, const Affine& t) {
     if (opacity() == 0) return;

@@ -10,13 +10,13 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static RefPtr<Scene> create();
     Scene();
 };
 
 class Layer : public Node {
-public:
+  public:
     static RefPtr<Layer> create() { return makeRef<Layer>(); }
     Layer();
 
@@ -31,12 +31,12 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) { onTouchesEnded(touches); }
     virtual void onKeyBackClicked() {}
 
-private:
+  private:
     bool touchEnabled_ = false, keypadEnabled_ = false;
 };
 
 class LayerColor : public Layer {
-public:
+  public:
     static RefPtr<LayerColor> create(Color4B color, Size size);
     static RefPtr<LayerColor> create(Color4B color);
     void draw(DrawContext& ctx, const Affine& transform) override;

@@ -56,7 +56,9 @@ RefPtr<Menu> Menu::create(std::vector<RefPtr<MenuItemImage>> items) {
     return m;
 }
 
-void Menu::addItem(const RefPtr<MenuItemImage>& item, int z) { addChild(item, z); }
+void Menu::addItem(const RefPtr<MenuItemImage>& item, int z) {
+    addChild(item, z);
+}
 
 MenuItemImage* Menu::itemForTouch(Vec2 world) {
     if (!enabled_) return nullptr;

@@ -14,7 +14,7 @@ class MenuItemImage;
 using MenuHandler = std::function<void(MenuItemImage*)>;
 
 class MenuItemImage : public Sprite {
-public:
+  public:
     static RefPtr<MenuItemImage> create(const std::string& normal, const std::string& selected,
                                         MenuHandler handler);
     void setNormalImage(const std::string& file);
@@ -26,14 +26,14 @@ public:
     void unselected();
     void activate();
 
-private:
+  private:
     std::string normal_, selected2_;
     MenuHandler handler_;
     bool enabled_ = true, selected_ = false;
 };
 
 class Menu : public Node {
-public:
+  public:
     // The menu starts at the window centre, like a layer placed by its lower-left corner.
     static RefPtr<Menu> create(std::vector<RefPtr<MenuItemImage>> items = {});
     Menu();
@@ -50,7 +50,7 @@ public:
     void touchEnded(const Touch& t);
     void touchCancelled();
 
-private:
+  private:
     RefPtr<MenuItemImage> selectedItem_;
     bool enabled_ = true;
 };

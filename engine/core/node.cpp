@@ -123,8 +123,12 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().inverted().apply(world); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return nodeToWorldTransform().inverted().apply(world);
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
@@ -182,9 +186,15 @@ Action* Node::runAction(const RefPtr<Action>& action) {
     return action.get();
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::instance().actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::instance().actionManager().removeActionByTag(tag, this);
+}
 int Node::numberOfRunningActions() const {
     return Director::instance().actionManager().numberOfRunningActionsInTarget(this);
 }
@@ -197,7 +207,9 @@ void Node::scheduleOnceKeyed(const CallbackKey& key, std::function<void()> fn, f
 void Node::scheduleKeyed(const CallbackKey& key, std::function<void()> fn, float interval) {
     Director::instance().scheduler().schedule(this, key, std::move(fn), interval);
 }
-void Node::unscheduleKeyed(const CallbackKey& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unscheduleKeyed(const CallbackKey& key) {
+    Director::instance().scheduler().unschedule(this, key);
+}
 bool Node::isScheduledKeyed(const CallbackKey& key) const {
     return Director::instance().scheduler().isScheduled(this, key);
 }
@@ -205,10 +217,15 @@ bool Node::isScheduledKeyed(const CallbackKey& key) const {
 void Node::scheduleUpdate() {
     auto& d = Director::instance();
     // The scheduler hands no dt to keyed callbacks; the frame's dt is read from the director.
-    d.scheduler().schedule(this, kUpdateKey, [this] { update(Director::instance().frameDelta()); }, 0);
+    d.scheduler().schedule(
+        this, kUpdateKey, [this] { update(Director::instance().frameDelta()); }, 0);
 }
-void Node::unscheduleUpdate() { unscheduleKeyed(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unscheduleKeyed(kUpdateKey);
+}
 void Node::update(float) {}
-void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::instance().scheduler().unscheduleAllForTarget(this);
+}
 
 } // namespace eng

@@ -35,7 +35,7 @@ struct CallbackKey {
 };
 
 class Node : public Ref {
-public:
+  public:
     static RefPtr<Node> create() { return makeRef<Node>(); }
     Node();
     ~Node() override;
@@ -126,14 +126,18 @@ public:
     // --- scheduling -------------------------------------------------------------------------
     // One-shot member callback; scheduling a pending one again only renews its delay.
     template <class T> void scheduleOnce(void (T::*fn)(), float delay) {
-        scheduleOnceKeyed(CallbackKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay);
+        scheduleOnceKeyed(
+            CallbackKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay);
     }
     // Repeating member callback every interval seconds (0: every frame).
     template <class T> void schedule(void (T::*fn)(), float interval) {
-        scheduleKeyed(CallbackKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval);
+        scheduleKeyed(
+            CallbackKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval);
     }
     template <class T> void unschedule(void (T::*fn)()) { unscheduleKeyed(CallbackKey::of(fn)); }
-    template <class T> bool isScheduled(void (T::*fn)()) const { return isScheduledKeyed(CallbackKey::of(fn)); }
+    template <class T> bool isScheduled(void (T::*fn)()) const {
+        return isScheduledKeyed(CallbackKey::of(fn));
+    }
     void scheduleOnceKeyed(const CallbackKey& key, std::function<void()> fn, float delay);
     void scheduleKeyed(const CallbackKey& key, std::function<void()> fn, float interval);
     void unscheduleKeyed(const CallbackKey& key);
@@ -144,14 +148,16 @@ public:
     virtual void update(float dt);
     void unscheduleAllCallbacks();
 
-protected:
+  protected:
     // Sorts children by z then order of adding, when needed.
     void sortChildren();
-    Affine transformFor(const Affine& parentTransform) const { return parentTransform * nodeToParentTransform(); }
+    Affine transformFor(const Affine& parentTransform) const {
+        return parentTransform * nodeToParentTransform();
+    }
 
     std::vector<RefPtr<Node>> children_;
 
-private:
+  private:
     Node* parent_ = nullptr;
     Vec2 position_;
     Vec2 anchor_;
@@ -167,7 +173,7 @@ private:
 
 // A non-owning reference that reads null once its node is destroyed.
 template <class T> class WeakPtr {
-public:
+  public:
     WeakPtr() = default;
     WeakPtr(T* node) : cell_(node ? node->lifeCell() : nullptr) {}
     T* get() const {
@@ -177,7 +183,7 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     std::weak_ptr<Node*> cell_;
 };
 

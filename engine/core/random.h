@@ -7,7 +7,7 @@
 namespace eng {
 
 class Lrand48 {
-public:
+  public:
     Lrand48() { seed(); }
     // The state lrand48 starts with when it is never seeded.
     void seed() { x_ = 0x1234ABCD330Eull; }
@@ -18,13 +18,13 @@ public:
         return long(x_ >> 17);
     }
 
-private:
+  private:
     uint64_t x_;
 };
 
 // The process's random source for the game (uniform 32-bit numbers); seedable for tests.
 class Random {
-public:
+  public:
     static Random& instance();
     void seed(uint64_t s);
     uint32_t next32();
@@ -34,7 +34,7 @@ public:
     long lrand48() { return lrand_.next(); }
     Lrand48& lrand() { return lrand_; }
 
-private:
+  private:
     Random();
     uint64_t state_;
     Lrand48 lrand_;

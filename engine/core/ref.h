@@ -9,7 +9,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -22,12 +22,12 @@ public:
     }
     uint32_t refCount() const { return refCount_; }
 
-private:
+  private:
     uint32_t refCount_ = 0;
 };
 
 template <class T> class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : p_(p) {
@@ -54,7 +54,7 @@ public:
     // Gives up ownership without releasing; the caller takes the reference.
     T* detach() { return std::exchange(p_, nullptr); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -12,17 +12,17 @@
 namespace eng {
 
 class Texture : public Ref {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool isTarget() const { return isTarget_; }
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
 
-protected:
+  protected:
     Texture(int w, int h, bool target) : width_(w), height_(h), isTarget_(target) {}
 
-private:
+  private:
     int width_, height_;
     bool isTarget_;
     std::string path_;
@@ -48,7 +48,7 @@ struct Image {
 };
 
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
 
     // Decodes a picture file's bytes; null (after one log line) when they are not a picture.

@@ -17,7 +17,8 @@ RefPtr<RenderTexture> RenderTexture::create(int width, int height, PixelFormat) 
     rt->height_ = std::max(1, height);
     rt->setAnchorPoint({0.5f, 0.5f});
     rt->setContentSize({float(rt->width_), float(rt->height_)});
-    if (RenderDevice* dev = Director::instance().renderDevice()) rt->texture_ = dev->createTarget(rt->width_, rt->height_);
+    if (RenderDevice* dev = Director::instance().renderDevice())
+        rt->texture_ = dev->createTarget(rt->width_, rt->height_);
     if (!rt->texture_) ENG_WARN("render target %dx%d cannot be created", width, height);
     return rt;
 }
@@ -127,7 +128,8 @@ std::vector<uint8_t> encodePng(const Image& img) {
         uint8_t* row = &raw[y * (stride + 1)];
         const uint8_t* cur = &img.rgba[y * stride];
         row[0] = y == 0 ? 0 : 2;
-        if (y == 0) std::copy(cur, cur + stride, row + 1);
+        if (y == 0)
+            std::copy(cur, cur + stride, row + 1);
         else {
             const uint8_t* prev = cur - stride;
             for (size_t i = 0; i < stride; ++i) row[1 + i] = uint8_t(cur[i] - prev[i]);

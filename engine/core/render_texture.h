@@ -12,7 +12,7 @@ namespace eng {
 enum class PixelFormat { RGBA8888 };
 
 class RenderTexture : public Node {
-public:
+  public:
     static RefPtr<RenderTexture> create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);
 
     void begin();
@@ -31,7 +31,7 @@ public:
 
     void draw(DrawContext& ctx, const Affine& transform) override;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     int width_ = 0, height_ = 0;
     Texture* savedTarget_ = nullptr;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Scheduler {
-public:
+  public:
     // A one-shot callback after delay seconds. A pending one with the same key is not doubled: its
     // countdown starts again from the new delay. Delay 0 runs on the next tick.
     void scheduleOnce(Node* target, const CallbackKey& key, std::function<void()> fn, float delay);
@@ -26,7 +26,7 @@ public:
     void clear();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         Node* target;
         CallbackKey key;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     static RefPtr<Sprite> create(const std::string& pictureFile);
     static RefPtr<Sprite> createWithTexture(Texture* texture);
     static RefPtr<Sprite> create();
@@ -29,11 +29,11 @@ public:
 
     void draw(DrawContext& ctx, const Affine& transform) override;
 
-protected:
+  protected:
     // Draws the texture over the content rectangle.
     void drawTexture(DrawContext& ctx, const Affine& transform, Texture* tex, bool flipY);
 
-private:
+  private:
     RefPtr<Texture> texture_;
     std::string pictureFile_;
     bool flipX_ = false, flipY_ = false;

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-void TestDriver::frame(float seconds) { Director::instance().mainLoop(seconds, draw_); }
+void TestDriver::frame(float seconds) {
+    Director::instance().mainLoop(seconds, draw_);
+}
 
 void TestDriver::step(float seconds, float frameSeconds) {
     while (seconds > 1e-6f) {
@@ -17,9 +19,15 @@ void TestDriver::step(float seconds, float frameSeconds) {
     }
 }
 
-void TestDriver::touchBegan(Vec2 p, int id) { Director::instance().touchDispatcher().touchesBegan({{id, p}}); }
-void TestDriver::touchMoved(Vec2 p, int id) { Director::instance().touchDispatcher().touchesMoved({{id, p}}); }
-void TestDriver::touchEnded(Vec2 p, int id) { Director::instance().touchDispatcher().touchesEnded({{id, p}}); }
+void TestDriver::touchBegan(Vec2 p, int id) {
+    Director::instance().touchDispatcher().touchesBegan({{id, p}});
+}
+void TestDriver::touchMoved(Vec2 p, int id) {
+    Director::instance().touchDispatcher().touchesMoved({{id, p}});
+}
+void TestDriver::touchEnded(Vec2 p, int id) {
+    Director::instance().touchDispatcher().touchesEnded({{id, p}});
+}
 void TestDriver::touchCancelled(Vec2 p, int id) {
     Director::instance().touchDispatcher().touchesCancelled({{id, p}});
 }
@@ -47,13 +55,21 @@ Vec2 TestDriver::centreOf(const Node* node) {
     return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
 }
 
-void TestDriver::tapNode(const Node* node, int id) { tap(centreOf(node), id); }
+void TestDriver::tapNode(const Node* node, int id) {
+    tap(centreOf(node), id);
+}
 
-Vec2 TestDriver::viewToEngine(Vec2 viewPixel) { return Director::instance().convertToGL(viewPixel); }
+Vec2 TestDriver::viewToEngine(Vec2 viewPixel) {
+    return Director::instance().convertToGL(viewPixel);
+}
 
-void TestDriver::tapView(Vec2 viewPixel, int id) { tap(viewToEngine(viewPixel), id); }
+void TestDriver::tapView(Vec2 viewPixel, int id) {
+    tap(viewToEngine(viewPixel), id);
+}
 
-void TestDriver::backKey() { Director::instance().touchDispatcher().backKey(); }
+void TestDriver::backKey() {
+    Director::instance().touchDispatcher().backKey();
+}
 
 void TestDriver::pause() {
     if (auto* app = Application::instance()) app->applicationDidEnterBackground();

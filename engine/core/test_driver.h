@@ -11,7 +11,7 @@ namespace eng {
 class Node;
 
 class TestDriver {
-public:
+  public:
     // Frames of frameSeconds each until seconds have passed (the last frame takes what is left).
     void step(float seconds, float frameSeconds = 1.0f / 60);
     // Exactly one frame.
@@ -39,7 +39,7 @@ public:
     void pause();
     void resume();
 
-private:
+  private:
     bool draw_ = true;
 };
 

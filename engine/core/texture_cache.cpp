@@ -9,14 +9,17 @@ namespace eng {
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    // A picture that failed once is not read again: one log line per name, no decoding per use.
+    if (failed_.count(name)) return nullptr;
     auto bytes = FileUtils::instance().readAsset(name);
     if (!bytes) {
-        if (reportedMissing_.insert(name).second) ENG_WARN("picture \"%s\" is missing", name.c_str());
+        failed_.insert(name);
+        ENG_WARN("picture \"%s\" is missing", name.c_str());
         return nullptr;
     }
-    RefPtr<Texture> tex = device_->createTexture(*bytes, name);
+    RefPtr<Texture> tex = device_->createTexture(*bytes, name); // logs why it cannot decode
     if (!tex) {
-        if (reportedMissing_.insert(name).second) ENG_WARN("picture \"%s\" cannot be decoded", name.c_str());
+        failed_.insert(name);
         return nullptr;
     }
     tex->setPath(name);
@@ -31,6 +34,9 @@ Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std
     return textures_.emplace(key, tex).first->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failed_.clear();
+}
 
 } // namespace eng

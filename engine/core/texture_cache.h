@@ -12,7 +12,7 @@
 namespace eng {
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(RenderDevice* device) : device_(device) {}
     Texture* addImage(const std::string& name);
     // Decodes picture bytes (an embedded image, say) under a key.
@@ -20,10 +20,10 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     RenderDevice* device_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
-    std::unordered_set<std::string> reportedMissing_;
+    std::unordered_set<std::string> failed_;
 };
 
 } // namespace eng

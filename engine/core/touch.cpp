@@ -31,9 +31,15 @@ void TouchDispatcher::reset() {
     claimed_.clear();
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Began, t); }
-void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Moved, t); }
-void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& t) { dispatch(Phase::Ended, t); }
+void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) {
+    dispatch(Phase::Began, t);
+}
+void TouchDispatcher::touchesMoved(const std::vector<std::pair<int, Vec2>>& t) {
+    dispatch(Phase::Moved, t);
+}
+void TouchDispatcher::touchesEnded(const std::vector<std::pair<int, Vec2>>& t) {
+    dispatch(Phase::Ended, t);
+}
 void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& t) {
     dispatch(Phase::Cancelled, t);
 }
@@ -59,8 +65,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
             t = it != active_.end() ? it->second : Touch{id, loc, loc, loc};
             t.previous = t.location;
             t.location = loc;
-            if (phase == Phase::Moved) active_[id] = t;
-            else active_.erase(id);
+            if (phase == Phase::Moved)
+                active_[id] = t;
+            else
+                active_.erase(id);
         }
 
         if (phase == Phase::Began) {
@@ -81,11 +89,14 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
             continue;
         }
         RefPtr<Menu> m = c->second;
-        if (phase == Phase::Moved) m->touchMoved(t);
+        if (phase == Phase::Moved)
+            m->touchMoved(t);
         else {
             claimed_.erase(c);
-            if (phase == Phase::Ended) m->touchEnded(t);
-            else m->touchCancelled();
+            if (phase == Phase::Ended)
+                m->touchEnded(t);
+            else
+                m->touchCancelled();
         }
     }
     if (free.empty()) return;
@@ -95,10 +106,18 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
     for (auto& l : layers) {
         if (!l->isRunning() || !l->isTouchEnabled()) continue;
         switch (phase) {
-        case Phase::Began: l->onTouchesBegan(set); break;
-        case Phase::Moved: l->onTouchesMoved(set); break;
-        case Phase::Ended: l->onTouchesEnded(set); break;
-        case Phase::Cancelled: l->onTouchesCancelled(set); break;
+        case Phase::Began:
+            l->onTouchesBegan(set);
+            break;
+        case Phase::Moved:
+            l->onTouchesMoved(set);
+            break;
+        case Phase::Ended:
+            l->onTouchesEnded(set);
+            break;
+        case Phase::Cancelled:
+            l->onTouchesCancelled(set);
+            break;
         }
     }
 }

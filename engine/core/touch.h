@@ -15,13 +15,13 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;      // engine coordinates
-    Vec2 previous;      // engine coordinates at the last event
-    Vec2 start;         // where it began
+    Vec2 location; // engine coordinates
+    Vec2 previous; // engine coordinates at the last event
+    Vec2 start;    // where it began
 };
 
 class TouchDispatcher {
-public:
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     // Locations in engine coordinates.
@@ -33,7 +33,7 @@ public:
     // Forgets touches in flight (scene replaced, tests).
     void reset();
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
     std::map<int, Touch> active_;

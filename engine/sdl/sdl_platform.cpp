@@ -16,7 +16,10 @@ SdlPlatform::~SdlPlatform() {
     Director::instance().reset();
     Director::instance().setRenderDevice(nullptr);
     device_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        setMessageBoxWindow(nullptr);
+        SDL_DestroyWindow(window_);
+    }
 }
 
 bool SdlPlatform::open(const PlatformConfig& config) {
@@ -33,6 +36,7 @@ bool SdlPlatform::open(const PlatformConfig& config) {
             return false;
         }
         device_ = SdlRenderDevice::createForWindow(window_, config.software);
+        setMessageBoxWindow(window_);
     }
     if (!device_) return false;
     AudioEngine::instance().init();
@@ -55,7 +59,9 @@ void SdlPlatform::handleEvents(bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
@@ -87,7 +93,8 @@ void SdlPlatform::handleEvents(bool& quit) {
             device_->reloadState();
             if (onReset_) onReset_();
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

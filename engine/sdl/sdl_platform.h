@@ -16,13 +16,13 @@ struct PlatformConfig {
     int width = 576, height = 768;
     bool headless = false;
     bool software = false;
-    int frames = 0; // headless: frames to run (of 1/60 s each); window: 0 runs until quit
+    int frames = 0;         // headless: frames to run (of 1/60 s each); window: 0 runs until quit
     std::string screenshot; // written after the last frame
     std::string title = "Solvane";
 };
 
 class SdlPlatform {
-public:
+  public:
     SdlPlatform() = default;
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
@@ -37,7 +37,7 @@ public:
     SdlRenderDevice* device() const { return device_.get(); }
     bool saveScreenshot(const std::string& path);
 
-private:
+  private:
     void handleEvents(bool& quit);
     Vec2 windowToEngine(int x, int y) const;
 

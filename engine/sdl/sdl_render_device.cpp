@@ -21,7 +21,7 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 // Textures can outlive their device (a node kept by a test, a late release): the device forgets
 // them on destruction, since destroying the renderer destroys their SDL textures too.
 class SdlTexture : public Texture {
-public:
+  public:
     SdlTexture(SDL_Texture* t, int w, int h, bool target, std::set<SdlTexture*>* live)
         : Texture(w, h, target), tex(t), live_(live) {
         live_->insert(this);
@@ -36,19 +36,24 @@ public:
     }
     SDL_Texture* tex;
 
-private:
+  private:
     std::set<SdlTexture*>* live_;
 };
 
 namespace {
 
-SDL_Texture* raw(Texture* t) { return t ? static_cast<SdlTexture*>(t)->tex : nullptr; }
+SDL_Texture* raw(Texture* t) {
+    return t ? static_cast<SdlTexture*>(t)->tex : nullptr;
+}
 
 SDL_BlendMode sdlBlend(BlendMode b) {
     switch (b) {
-    case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha:
+        return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Opaque:
+        return SDL_BLENDMODE_NONE;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -95,7 +100,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
-    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    d->surface_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
     if (!d->surface_) {
         ENG_ERROR("no surface for the headless renderer: %s", SDL_GetError());
         return nullptr;
@@ -136,8 +142,8 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
 
 RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
     if (img.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width,
-                                       img.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
         return nullptr;
@@ -173,10 +179,13 @@ void SdlRenderDevice::clear(Color4B c) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const int* idx, int ni, BlendMode b) {
+void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const int* idx, int ni,
+                                    BlendMode b) {
     SDL_Texture* t = raw(tex);
-    if (t) SDL_SetTextureBlendMode(t, sdlBlend(b));
-    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(b));
+    if (t)
+        SDL_SetTextureBlendMode(t, sdlBlend(b));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(b));
     SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni);
 }
 
@@ -184,8 +193,10 @@ Image SdlRenderDevice::readPixels(Texture* target) {
     Texture* saved = target_;
     setTarget(target);
     int w = 0, h = 0;
-    if (target) w = target->width(), h = target->height();
-    else SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (target)
+        w = target->width(), h = target->height();
+    else
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
     Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
@@ -195,7 +206,9 @@ Image SdlRenderDevice::readPixels(Texture* target) {
     return img;
 }
 
-Image SdlRenderDevice::readScreen() { return readPixels(nullptr); }
+Image SdlRenderDevice::readScreen() {
+    return readPixels(nullptr);
+}
 
 Size SdlRenderDevice::outputSize() const {
     int w = 0, h = 0;

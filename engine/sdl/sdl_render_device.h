@@ -16,7 +16,7 @@ namespace eng {
 class SdlTexture;
 
 class SdlRenderDevice : public RenderDevice {
-public:
+  public:
     // A renderer for a window; software when forceSoftware or no accelerated renderer exists.
     static std::unique_ptr<SdlRenderDevice> createForWindow(SDL_Window* window, bool forceSoftware);
     // A software renderer drawing into a w x h RGBA surface.
@@ -40,7 +40,7 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
-private:
+  private:
     SdlRenderDevice() = default;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless only

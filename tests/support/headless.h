@@ -31,7 +31,7 @@ inline std::string freshDir(const std::string& name) {
 }
 
 class HeadlessEngine {
-public:
+  public:
     explicit HeadlessEngine(int w = 768, int h = 1024) {
         eng::initSdl(true);
         device_ = eng::SdlRenderDevice::createHeadless(w, h);
@@ -59,7 +59,7 @@ public:
     eng::SdlRenderDevice* device() const { return device_.get(); }
     eng::TestDriver driver;
 
-private:
+  private:
     std::unique_ptr<eng::SdlRenderDevice> device_;
     std::string dataDir_;
 };

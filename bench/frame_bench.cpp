@@ -1,0 +1,100 @@
+// Frame cost of the engine on the software renderer: N sprites and two particle systems, updated and
+// drawn at 768 x 1024 and 1536 x 2048, and one update step without drawing.
+#include "core/director.h"
+#include "core/files.h"
+#include "core/layer.h"
+#include "core/log.h"
+#include "core/particle_system.h"
+#include "core/sprite.h"
+#include "sdl/sdl_render_device.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace eng;
+
+namespace {
+
+const char* kParticles = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><real>200</real><key>duration</key><real>-1</real>
+<key>emitterType</key><real>0</real><key>particleLifespan</key><real>1.5</real>
+<key>particleLifespanVariance</key><real>0.5</real><key>angle</key><real>90</real>
+<key>angleVariance</key><real>40</real><key>speed</key><real>200</real><key>speedVariance</key><real>50</real>
+<key>gravityx</key><real>0</real><key>gravityy</key><real>-300</real>
+<key>startParticleSize</key><real>24</real><key>finishParticleSize</key><real>8</real>
+<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.5</real>
+<key>startColorBlue</key><real>0.8</real><key>startColorAlpha</key><real>1</real>
+<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>
+<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>
+<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>
+<key>textureFileName</key><string>dot.png</string>
+</dict></plist>)";
+
+struct World {
+    std::unique_ptr<SdlRenderDevice> device;
+    RefPtr<Scene> scene;
+
+    World(int w, int h, int sprites) {
+        setLogToStderr(false);
+        initSdl(true);
+        device = SdlRenderDevice::createHeadless(w, h);
+        auto& d = Director::instance();
+        d.reset();
+        d.setRenderDevice(device.get());
+        d.setDesignResolutionSize({float(w), float(h)});
+        auto dir = std::filesystem::temp_directory_path() / "solvane-frame-bench";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "p.plist") << kParticles;
+        Image dot{16, 16, std::vector<uint8_t>(16 * 16 * 4, 255)};
+        writePngFile(dot, (dir / "dot.png").string());
+        FileUtils::instance().setSearchPaths({dir.string()});
+
+        Image pic{128, 128, std::vector<uint8_t>(128 * 128 * 4)};
+        for (size_t i = 0; i < pic.rgba.size(); i += 4)
+            pic.rgba[i] = 200, pic.rgba[i + 1] = uint8_t(i), pic.rgba[i + 2] = 120, pic.rgba[i + 3] = 230;
+        RefPtr<Texture> tex = device->createTexture(pic);
+        scene = Scene::create();
+        for (int i = 0; i < sprites; ++i) {
+            auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
+            s->setPosition(float((i * 97) % w), float((i * 61) % h));
+            s->setRotation(float(i % 360));
+            s->setScale(w / 768.0f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* p = scene->addChild(ParticleSystem::create("p.plist"), 100);
+            p->setPosition(w * (0.3f + 0.4f * i), h * 0.5f);
+            p->setScale(w / 768.0f);
+        }
+        d.runWithScene(scene);
+        for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60, false); // particles reach a steady state
+    }
+    ~World() {
+        Director::instance().reset();
+        Director::instance().setRenderDevice(nullptr);
+    }
+    static void writePngFile(const Image& img, const std::string& path);
+};
+
+} // namespace
+
+#include "core/render_texture.h"
+void World::writePngFile(const Image& img, const std::string& path) {
+    writePng(img, path);
+}
+
+static void BM_FrameUpdateAndDraw(benchmark::State& state) {
+    int w = int(state.range(1)), h = w * 4 / 3;
+    World world(w, h, int(state.range(0)));
+    for (auto _ : state) Director::instance().mainLoop(1.0f / 60, true);
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+BENCHMARK(BM_FrameUpdateAndDraw)->ArgsProduct({{10, 100, 400}, {768, 1536}})->Unit(benchmark::kMillisecond);
+
+static void BM_UpdateOnly(benchmark::State& state) {
+    World world(768, 1024, int(state.range(0)));
+    for (auto _ : state) Director::instance().mainLoop(1.0f / 60, false);
+}
+BENCHMARK(BM_UpdateOnly)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,134 @@
+// Menus take touches that begin on their visible, enabled items before any layer sees them, and
+// activate an item when the touch ends on it; handlers may tear the tree down mid-dispatch.
+#include "core/layer.h"
+#include "core/menu.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+struct RecordingLayer : Layer {
+    std::vector<std::string> events;
+    void onTouchesBegan(const std::vector<Touch*>& t) override { events.push_back("began"); }
+    void onTouchesMoved(const std::vector<Touch*>& t) override { events.push_back("moved"); }
+    void onTouchesEnded(const std::vector<Touch*>& t) override { events.push_back("ended"); }
+};
+
+struct MenuFixture : ::testing::Test {
+    testsupport::HeadlessEngine engine;
+    RefPtr<Scene> scene = Scene::create();
+    RecordingLayer* layer = nullptr;
+    Menu* menu = nullptr;
+    MenuItemImage* item = nullptr;
+    int activations = 0;
+
+    void SetUp() override {
+        layer = scene->addChild(makeRef<RecordingLayer>());
+        layer->setTouchEnabled(true);
+        auto it = MenuItemImage::create("", "", [this](MenuItemImage*) { ++activations; });
+        it->setContentSize({100, 100});
+        item = it.get();
+        menu = layer->addChild(Menu::create({it}));
+        menu->setPosition(200, 300); // the item's centre is at (200, 300) in the world
+        Director::instance().runWithScene(scene);
+    }
+};
+
+} // namespace
+
+TEST_F(MenuFixture, TouchOnItemIsSwallowedAndActivatesOnEnd) {
+    engine.driver.touchBegan({210, 310});
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(activations, 0);
+    engine.driver.touchEnded({210, 310});
+    EXPECT_EQ(activations, 1);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_TRUE(layer->events.empty()) << "the layer saw a touch the menu took";
+}
+
+TEST_F(MenuFixture, TouchLeavingTheItemDoesNotActivate) {
+    engine.driver.touchBegan({200, 300});
+    engine.driver.touchMoved({600, 800});
+    EXPECT_FALSE(item->isSelected());
+    engine.driver.touchEnded({600, 800});
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(layer->events.empty());
+}
+
+TEST_F(MenuFixture, TouchesTheMenuCannotTakeGoToLayers) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuFixture&)> setup;
+    };
+    const Case cases[] = {
+        {"outside the item", [](MenuFixture&) {}},
+        {"disabled item", [](MenuFixture& f) { f.item->setEnabled(false); }},
+        {"hidden item", [](MenuFixture& f) { f.item->setVisible(false); }},
+        {"hidden ancestor", [](MenuFixture& f) { f.layer->setVisible(false); }},
+        {"disabled menu", [](MenuFixture& f) { f.menu->setEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item->setEnabled(true);
+        item->setVisible(true);
+        layer->setVisible(true);
+        menu->setEnabled(true);
+        layer->events.clear();
+        c.setup(*this);
+        Vec2 p = std::string(c.name) == "outside the item" ? Vec2{500, 500} : Vec2{200, 300};
+        engine.driver.touchBegan(p);
+        engine.driver.touchEnded(p);
+        EXPECT_EQ(layer->events, (std::vector<std::string>{"began", "ended"}));
+        EXPECT_EQ(activations, 0);
+    }
+}
+
+TEST_F(MenuFixture, HandlerThatRemovesItsOwnMenuAndReplacesTheScene) {
+    auto popup = Layer::create();
+    auto doomed = MenuItemImage::create("", "", [&](MenuItemImage* self) {
+        self->parent()->removeFromParent();
+        Director::instance().replaceScene(Scene::create());
+    });
+    doomed->setContentSize({50, 50});
+    auto* popupLayer = layer->addChild(popup, 100);
+    auto* m = popupLayer->addChild(Menu::create({doomed}));
+    m->setPosition(600, 600);
+    engine.driver.touchBegan({600, 600});
+    engine.driver.touchEnded({600, 600});
+    EXPECT_EQ(popupLayer->children().size(), 0u);
+    engine.driver.frame();
+    EXPECT_NE(Director::instance().runningScene(), scene.get());
+}
+
+TEST_F(MenuFixture, TopMostMenuTakesTheTouch) {
+    int top = 0;
+    auto over = MenuItemImage::create("", "", [&](MenuItemImage*) { ++top; });
+    over->setContentSize({100, 100});
+    auto* m = layer->addChild(Menu::create({over}), 10);
+    m->setPosition(200, 300);
+    engine.driver.tap({200, 300});
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(activations, 0);
+}
+
+TEST_F(MenuFixture, LayerThatRemovesAnotherLayerDuringDispatch) {
+    struct Remover : Layer {
+        Node* victim = nullptr;
+        void onTouchesBegan(const std::vector<Touch*>&) override {
+            if (victim) victim->removeFromParent();
+            victim = nullptr;
+        }
+    };
+    auto* remover = scene->addChild(makeRef<Remover>(), 50);
+    remover->setTouchEnabled(true);
+    remover->victim = layer;
+    RefPtr<RecordingLayer> keep(layer);
+    engine.driver.touchBegan({500, 500});
+    engine.driver.touchEnded({500, 500});
+    // The removed layer is no longer running and must not hear the touch.
+    EXPECT_EQ(keep->parent(), nullptr);
+    EXPECT_TRUE(keep->events.empty());
+}

@@ -1,0 +1,73 @@
+// Missing and broken pictures and fonts: one clear log line each and an empty node; nothing crashes.
+#include "core/files.h"
+#include "core/label.h"
+#include "core/layer.h"
+#include "core/render_texture.h"
+#include "core/menu.h"
+#include "core/sprite.h"
+#include "support/headless.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+TEST(MissingFiles, MissingOrBrokenPictureGivesAnEmptySpriteAndOneLogLine) {
+    testsupport::HeadlessEngine engine;
+    std::string dir = testsupport::freshDir("assets");
+    std::ofstream(dir + "broken.png") << "this is not a picture";
+    FileUtils::instance().setSearchPaths({dir});
+    for (const char* name : {"nothing-here.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        auto a = Sprite::create(name);
+        auto b = Sprite::create(name);
+        EXPECT_EQ(a->contentSize(), Size());
+        EXPECT_EQ(a->texture(), nullptr);
+        EXPECT_EQ(log.count(name), 1) << "reported once per name, not per use";
+        // An empty sprite still draws (nothing) and can be swapped later.
+        auto scene = Scene::create();
+        scene->addChild(a);
+        Director::instance().runWithScene(scene);
+        engine.driver.frame();
+        Director::instance().reset();
+    }
+}
+
+TEST(MissingFiles, PictureSwapToAMissingPictureKeepsTheOldOne) {
+    testsupport::HeadlessEngine engine;
+    std::string dir = testsupport::freshDir("assets");
+    FileUtils::instance().setSearchPaths({dir});
+    Image img{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
+    ASSERT_TRUE(writePng(img, dir + "small.png"));
+    Image big{7, 5, std::vector<uint8_t>(7 * 5 * 4, 255)};
+    ASSERT_TRUE(writePng(big, dir + "big.png"));
+    auto s = Sprite::create("small.png");
+    EXPECT_EQ(s->contentSize(), Size(3, 2));
+    EXPECT_TRUE(s->setTextureFile("big.png"));
+    EXPECT_EQ(s->contentSize(), Size(7, 5)) << "a swap takes the new picture's size";
+    EXPECT_FALSE(s->setTextureFile("gone.png"));
+    EXPECT_EQ(s->contentSize(), Size(7, 5));
+    EXPECT_EQ(s->pictureFile(), "big.png");
+}
+
+TEST(MissingFiles, MissingFontGivesAnEmptyLabel) {
+    testsupport::HeadlessEngine engine;
+    FileUtils::instance().setSearchPaths({testsupport::freshDir("assets")});
+    LogCapture log;
+    auto l = Label::create("Hair Style 1", "no-such-font", 30);
+    EXPECT_EQ(l->contentSize(), Size());
+    EXPECT_TRUE(log.contains("no-such-font"));
+}
+
+TEST(MissingFiles, TextureCacheEmptiedWhileSpritesStillShowTheirPictures) {
+    testsupport::HeadlessEngine engine;
+    std::string dir = testsupport::freshDir("assets");
+    FileUtils::instance().setSearchPaths({dir});
+    Image img{4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
+    ASSERT_TRUE(writePng(img, dir + "p.png"));
+    auto s = Sprite::create("p.png");
+    Director::instance().textureCache().removeAllTextures();
+    ASSERT_NE(s->texture(), nullptr);
+    EXPECT_EQ(s->texture()->width(), 4);
+}

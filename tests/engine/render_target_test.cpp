@@ -1,0 +1,109 @@
+// Render targets: pixels after drawing and after a clear, upright read-back, PNG round trip, and
+// the screen projection of a letterboxed window.
+#include "core/layer.h"
+#include "core/render_texture.h"
+#include "core/sprite.h"
+#include "support/headless.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+RefPtr<LayerColor> square(Color4B c, float size, Vec2 lowerLeft) {
+    auto l = LayerColor::create(c, {size, size});
+    l->setPosition(lowerLeft);
+    return l;
+}
+
+} // namespace
+
+TEST(RenderTarget, DrawnNodeLandsWhereItsCoordinatesSayAndReadsBackUpright) {
+    testsupport::HeadlessEngine engine;
+    auto rt = RenderTexture::create(64, 32);
+    auto red = square({255, 0, 0, 255}, 8, {4, 2}); // lower-left corner of the target is (0, 0)
+    rt->begin();
+    rt->drawNode(red.get());
+    rt->end();
+    Image img = rt->newImage();
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 32);
+    // Row 0 is the top: engine y 2..10 are rows 22..30.
+    EXPECT_EQ(img.pixel(5, 29), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(img.pixel(5, 20).a, 0);
+    EXPECT_EQ(img.pixel(20, 29).a, 0);
+}
+
+TEST(RenderTarget, ClearLeavesEveryPixelTheClearColour) {
+    testsupport::HeadlessEngine engine;
+    auto rt = RenderTexture::create(16, 16);
+    auto blob = square({10, 200, 30, 255}, 16, {0, 0});
+    rt->drawNode(blob.get());
+    ASSERT_EQ(rt->newImage().pixel(8, 8).a, 255);
+    rt->clear({0, 0, 0, 0});
+    Image img = rt->newImage();
+    for (size_t i = 0; i < img.rgba.size(); ++i) ASSERT_EQ(img.rgba[i], 0) << "byte " << i;
+}
+
+TEST(RenderTarget, TargetStartsTransparentAndShowsAsANode) {
+    testsupport::HeadlessEngine engine(100, 100);
+    auto scene = Scene::create();
+    auto* rt = scene->addChild(RenderTexture::create(20, 20));
+    rt->setPosition(50, 50);
+    Image blank = rt->newImage();
+    for (auto b : blank.rgba) ASSERT_EQ(b, 0);
+    auto blue = square({0, 0, 255, 255}, 20, {0, 0});
+    rt->drawNode(blue.get());
+    Director::instance().runWithScene(scene);
+    engine.driver.frame();
+    Image screen = engine.device()->readScreen();
+    EXPECT_EQ(screen.pixel(50, 50), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(screen.pixel(10, 10), (Color4B{0, 0, 0, 255}));
+}
+
+TEST(RenderTarget, SavedPngDecodesToTheSamePixels) {
+    testsupport::HeadlessEngine engine;
+    auto rt = RenderTexture::create(33, 17); // odd sizes catch stride mistakes
+    auto a = square({255, 128, 0, 255}, 10, {0, 0});
+    auto b = square({0, 50, 250, 128}, 10, {20, 5});
+    rt->drawNode(a.get());
+    rt->drawNode(b.get());
+    Image img = rt->newImage();
+    std::string path = engine.dataDir() + "rt.png";
+    ASSERT_TRUE(rt->saveToFile(path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    ASSERT_EQ(rgba->w, 33);
+    ASSERT_EQ(rgba->h, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 33; ++x) {
+            const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            Color4B c = img.pixel(x, y);
+            ASSERT_EQ((Color4B{p[0], p[1], p[2], p[3]}), c) << x << "," << y;
+        }
+    SDL_FreeSurface(rgba);
+}
+
+TEST(RenderTarget, UnwritablePathIsReportedNotFatal) {
+    testsupport::HeadlessEngine engine;
+    LogCapture log;
+    auto rt = RenderTexture::create(4, 4);
+    EXPECT_FALSE(rt->saveToFile(engine.dataDir() + "no/such/dir/x.png"));
+    EXPECT_TRUE(log.contains("cannot write picture"));
+}
+
+TEST(ScreenProjection, ShowAllLetterboxesAndTouchesMapBack) {
+    // A 100 x 200 design shown on a 200 x 200 screen: scale 1, 50-pixel bars left and right.
+    testsupport::HeadlessEngine engine(200, 200);
+    Director::instance().setDesignResolutionSize({100, 200});
+    Vec2 px = Director::instance().screenProjection().apply({0, 0});
+    EXPECT_NEAR(px.x, 50, 1e-4);
+    EXPECT_NEAR(px.y, 200, 1e-4);
+    Vec2 back = Director::instance().convertToGL({150, 0});
+    EXPECT_NEAR(back.x, 100, 1e-4);
+    EXPECT_NEAR(back.y, 200, 1e-4);
+}

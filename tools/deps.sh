@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the asset pack, the tests and the player need, when missing.
+# Sourced by play.sh and test.sh. Uses apt-get as root, else sudo, else names the packages and stops.
+set -euo pipefail
+
+SOLVANE_PACKAGES=(
+  g++ cmake make pkg-config ca-certificates
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libpugixml-dev zlib1g-dev libcairo2-dev libpango1.0-dev
+  espeak-ng sox libsox-fmt-mp3 lame
+  fonts-unifont fonts-noto-cjk fonts-noto-core fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless
+  xvfb xdotool
+)
+
+solvane_missing_packages() {
+  local missing=()
+  for p in "${SOLVANE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+solvane_install_deps() {
+  local missing
+  missing=$(solvane_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing Debian packages: $missing"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo="sudo"
+    else
+      echo "These Debian packages are missing and I am not root and there is no sudo:" >&2
+      echo "  apt-get install $missing" >&2
+      return 1
+    fi
+  fi
+  $sudo apt-get update
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
