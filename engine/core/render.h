@@ -51,7 +51,7 @@ class RenderDevice {
   public:
     virtual ~RenderDevice() = default;
 
-    // Decodes a picture file's bytes; null (after one log line) when they are not a picture.
+    // Decodes a picture file's bytes; null when they are not a picture (the caller reports it).
     virtual RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) = 0;
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
     // A texture that can be drawn into; starts fully transparent.

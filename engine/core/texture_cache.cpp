@@ -17,9 +17,10 @@ Texture* TextureCache::addImage(const std::string& name) {
         ENG_WARN("picture \"%s\" is missing", name.c_str());
         return nullptr;
     }
-    RefPtr<Texture> tex = device_->createTexture(*bytes, name); // logs why it cannot decode
+    RefPtr<Texture> tex = device_->createTexture(*bytes, name);
     if (!tex) {
         failed_.insert(name);
+        ENG_WARN("picture \"%s\" cannot be decoded", name.c_str());
         return nullptr;
     }
     tex->setPath(name);
@@ -29,7 +30,10 @@ Texture* TextureCache::addImage(const std::string& name) {
 Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     RefPtr<Texture> tex = device_->createTexture(bytes, key);
-    if (!tex) return nullptr;
+    if (!tex) {
+        ENG_WARN("picture \"%s\" cannot be decoded", key.c_str());
+        return nullptr;
+    }
     tex->setPath(key);
     return textures_.emplace(key, tex).first->second.get();
 }
