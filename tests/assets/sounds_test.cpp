@@ -1,0 +1,323 @@
+// The sound half of the asset pack as a player meets it: every sound of the manifest decodes with
+// SDL_mixer, is heard at an even level and is as long as its use needs; clicks start at once, loops
+// and the title music repeat without a gap; the font "xeranda" draws every style caption.
+// Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), SDL2_mixer and SDL2_ttf.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- the pack ------------------------------------------------------------------------------------
+
+std::string packDir() {
+    const char* dir = std::getenv("SOLVANE_ASSETS");
+    return dir ? dir : "";
+}
+
+std::string packPath(const std::string& name) { return packDir() + "/" + name; }
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+struct Row {
+    std::string name, kind, what;
+};
+
+std::vector<Row> manifest() {
+    std::vector<Row> rows;
+    std::ifstream in(packPath("sounds.tsv"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Row r;
+        if (std::getline(fields, r.name, '\t') && std::getline(fields, r.kind, '\t') &&
+            std::getline(fields, r.what))
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+bool isSound(const Row& r) {
+    return r.kind == "voice" || r.kind == "effect" || r.kind == "loop" || r.kind == "music";
+}
+
+// --- decoded sound -------------------------------------------------------------------------------
+
+// Mono samples in -1..1 at the mixer's rate.
+struct Decoded {
+    std::vector<float> samples;
+    int rate = 0;
+    double seconds() const { return samples.size() / double(rate); }
+};
+
+// Set up per test, so that a pack or mixer that cannot be had fails each test (a failed suite set-up
+// would only skip them).
+class Sounds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(packDir().empty()) << "SOLVANE_ASSETS names no asset pack";
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // decoding needs no sound card
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+
+    // Decoded the way the game's audio engine loads an effect.
+    static bool decode(const std::string& name, Decoded& out) {
+        Mix_Chunk* chunk = Mix_LoadWAV(packPath(name).c_str());
+        if (!chunk) return false;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t frames = chunk->alen / sizeof(Sint16) / channels;
+        out.rate = rate;
+        out.samples.assign(frames, 0.0f);
+        for (size_t i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) out.samples[i] += s[i * channels + c] / 32768.0f / channels;
+        Mix_FreeChunk(chunk);
+        return format == AUDIO_S16SYS;
+    }
+};
+
+float peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    float p = 0;
+    for (size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::fabs(s[i]));
+    return p;
+}
+
+double rmsDb(const std::vector<float>& s, size_t from, size_t to) {
+    double sum = 0;
+    to = std::min(to, s.size());
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return 10 * std::log10(std::max(sum / std::max<size_t>(to - from, 1), 1e-12));
+}
+
+// Loudness as heard: the loudest 50 ms of the sound (RMS, dBFS).
+double loudestWindowDb(const Decoded& d) {
+    const size_t window = d.rate / 20;
+    double best = -120;
+    for (size_t from = 0; from + window <= d.samples.size(); from += window / 4)
+        best = std::max(best, rmsDb(d.samples, from, from + window));
+    return best;
+}
+
+// How long each kind of sound may run: voices are short lines, effects answer a touch, loops are
+// repeated while a tool is held, the title music repeats for as long as the title shows.
+struct Length {
+    const char* kind;
+    double minSeconds, maxSeconds;
+};
+constexpr Length kLengths[] = {
+    {"voice", 0.3, 4.0},
+    {"effect", 0.03, 2.0},
+    {"loop", 2.0, 8.0},
+    {"music", 10.0, 20.0},
+};
+
+// --- sounds ----------------------------------------------------------------------------------------
+
+TEST_F(Sounds, ManifestHasEveryKindAndThePackHasEveryFile) {
+    const std::vector<Row> rows = manifest();
+    ASSERT_FALSE(rows.empty()) << "no sounds.tsv in " << packDir();
+    std::map<std::string, int> kinds;
+    for (const Row& r : rows) {
+        ++kinds[r.kind];
+        EXPECT_FALSE(r.what.empty()) << r.name << " says nothing about what it is";
+        EXPECT_TRUE(fileExists(packPath(r.name))) << r.name << " is in the manifest but not in the pack";
+    }
+    for (const Length& l : kLengths) EXPECT_GT(kinds[l.kind], 0) << "no sound of kind " << l.kind;
+    EXPECT_EQ(kinds["music"], 1);
+}
+
+TEST_F(Sounds, EverySoundDecodesIsHeardAndFitsItsUse) {
+    int checked = 0;
+    for (const Row& r : manifest()) {
+        if (!isSound(r)) continue;
+        SCOPED_TRACE(r.name);
+        Decoded d;
+        ASSERT_TRUE(decode(r.name, d)) << Mix_GetError();
+        const Length* length = std::find_if(std::begin(kLengths), std::end(kLengths),
+                                            [&](const Length& l) { return r.kind == l.kind; });
+        EXPECT_GE(d.seconds(), length->minSeconds);
+        EXPECT_LE(d.seconds(), length->maxSeconds);
+        EXPECT_GT(peak(d.samples), 0.1f) << "next to silent";
+        EXPECT_LT(peak(d.samples), 0.99f) << "clips";
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+TEST_F(Sounds, VoiceLinesAreEvenlyLoud) {
+    double quietest = 0, loudest = -120;
+    std::string quietName, loudName;
+    for (const Row& r : manifest()) {
+        if (r.kind != "voice") continue;
+        Decoded d;
+        ASSERT_TRUE(decode(r.name, d)) << r.name;
+        const double db = loudestWindowDb(d);
+        if (db < quietest) quietest = db, quietName = r.name;
+        if (db > loudest) loudest = db, loudName = r.name;
+    }
+    EXPECT_LT(loudest - quietest, 3.0) << quietName << " at " << quietest << " dBFS, " << loudName << " at "
+                                       << loudest << " dBFS";
+}
+
+// Levelled to about -15 dBFS over their loudest 50 ms (steady loops and the music a little lower),
+// unless the peak had to stay below -1 dBFS.
+TEST_F(Sounds, EverySoundIsAtTheCommonLevel) {
+    for (const Row& r : manifest()) {
+        if (!isSound(r)) continue;
+        SCOPED_TRACE(r.name);
+        Decoded d;
+        ASSERT_TRUE(decode(r.name, d));
+        const double db = loudestWindowDb(d);
+        EXPECT_GT(db, -24.0);
+        EXPECT_LT(db, -12.0);
+    }
+}
+
+// A touch is answered at once: the decoder drops the encoder's delay (50 ms), so even an effect that
+// swells in is heard within 20 ms.
+TEST_F(Sounds, EffectsStartAtOnce) {
+    for (const Row& r : manifest()) {
+        if (r.kind != "effect") continue;
+        SCOPED_TRACE(r.name);
+        Decoded d;
+        ASSERT_TRUE(decode(r.name, d));
+        EXPECT_GT(peak(d.samples, 0, d.rate / 50), 0.01f) << "silent for its first 20 ms";
+    }
+}
+
+// A loop plays on from its end into its start: both are at full level and match each other.
+TEST_F(Sounds, LoopsAndTheMusicRepeatWithoutAGap) {
+    for (const Row& r : manifest()) {
+        if (r.kind != "loop" && r.kind != "music") continue;
+        SCOPED_TRACE(r.name);
+        Decoded d;
+        ASSERT_TRUE(decode(r.name, d));
+        const size_t edge = d.rate / 20, n = d.samples.size();
+        const double head = rmsDb(d.samples, 0, edge), tail = rmsDb(d.samples, n - edge, n);
+        EXPECT_GT(head, -40.0) << "silence at the start";
+        EXPECT_GT(tail, -40.0) << "silence at the end";
+        if (r.kind == "loop") {
+            EXPECT_NEAR(head, tail, 6.0) << "the level jumps where the loop starts over";
+        }
+        // No click at the seam: the step from the last sample to the first is an ordinary one.
+        float largestStep = 0;
+        for (size_t i = 1; i < n; ++i) largestStep = std::max(largestStep, std::fabs(d.samples[i] - d.samples[i - 1]));
+        EXPECT_LE(std::fabs(d.samples[0] - d.samples[n - 1]), largestStep);
+    }
+}
+
+// --- the font ------------------------------------------------------------------------------------
+
+// The captions of the style selection scene by language index, and the fallback for any other index.
+struct Caption {
+    const char* format;
+    int size;
+};
+constexpr Caption kCaptions[] = {
+    {"发型 %d", 30},
+    {"Modèle de cheveux %d", 20},
+    {"Haar-Art %d", 30},
+    {"Estilo de pelo %d", 25},
+    {"Тип волос %d", 30},
+    {"헤어 스타일 %d", 30},
+    {"ヘアースタイル%d", 20},
+    {"Stijl %d van het haar", 20},
+    {"%d الشعر نمط", 30},
+    {"हेयर स्टाइल %d", 30},
+    {"Hair Style %d", 30},
+    {"Hair_Style-%d", 30},
+};
+
+std::vector<Uint32> codePoints(const std::string& utf8) {
+    std::vector<Uint32> out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = utf8[i];
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        Uint32 cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+class Font : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(packDir().empty()) << "SOLVANE_ASSETS names no asset pack";
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    }
+    void TearDown() override { TTF_Quit(); }
+};
+
+TEST_F(Font, HasAGlyphForEveryCharacterOfEveryCaption) {
+    TTF_Font* font = TTF_OpenFont(packPath("xeranda.ttf").c_str(), 30);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    for (const Caption& caption : kCaptions) {
+        for (int style = 1; style <= 5; ++style) {
+            char text[128];
+            std::snprintf(text, sizeof text, caption.format, style);
+            for (Uint32 cp : codePoints(text))
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << "U+" << std::hex << cp << " of \"" << text << "\"";
+        }
+    }
+    TTF_CloseFont(font);
+}
+
+TEST_F(Font, DrawsEveryCaptionAtItsSize) {
+    for (const Caption& caption : kCaptions) {
+        TTF_Font* font = TTF_OpenFont(packPath("xeranda.ttf").c_str(), caption.size);
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        char text[128];
+        std::snprintf(text, sizeof text, caption.format, 3);
+        SCOPED_TRACE(text);
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 0, 0, 255});
+        ASSERT_NE(drawn, nullptr) << TTF_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_NE(rgba, nullptr) << SDL_GetError();
+        // Wide enough for all its characters (each glyph at least a third of the size), and inked.
+        EXPECT_GT(rgba->w, int(codePoints(text).size()) * caption.size / 3);
+        EXPECT_GE(rgba->h, caption.size * 3 / 4);
+        int inked = 0;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) inked += row[x * 4 + 3] > 128;
+        }
+        EXPECT_GT(inked, rgba->w * rgba->h / 20);
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(drawn);
+        TTF_CloseFont(font);
+    }
+}
+
+TEST_F(Font, ShipsWithItsLicence) {
+    std::ifstream in(packPath("xeranda-LICENSE.txt"));
+    ASSERT_TRUE(in.good()) << "no xeranda-LICENSE.txt beside xeranda.ttf";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Unifont"), std::string::npos);
+    EXPECT_NE(text.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+}
+
+} // namespace
