@@ -40,8 +40,8 @@ std::vector<Picture> manifest() {
         std::istringstream fields(line);
         Picture p;
         std::string w, h;
-        if (std::getline(fields, p.name, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h, '\t') &&
-            std::getline(fields, p.what)) {
+        if (std::getline(fields, p.name, '\t') && std::getline(fields, w, '\t') &&
+            std::getline(fields, h, '\t') && std::getline(fields, p.what)) {
             p.w = std::atoi(w.c_str());
             p.h = std::atoi(h.c_str());
             rows.push_back(p);
@@ -110,7 +110,8 @@ TEST_F(Pictures, ManifestListsEveryFamilyOfTheGame) {
         {"Spa_Eye_left_hair%d.png", {1, 2, 3, 4}},
         {"char1_eye_ani_%d.png", {1, 3}},
         {"Hair_style1_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}},
-        {"Hair_style2_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+        {"Hair_style2_%d.png",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
         {"Hair_style3_%d.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17}},
         {"Hair_style4_%d.png", {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
         {"Hair_style5_%d.png", {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},

@@ -9,11 +9,11 @@
 namespace artgen {
 
 struct Size {
-  double w = 0;
-  double h = 0;
+    double w = 0;
+    double h = 0;
 };
 
 // Writes one line per check to `report`; returns false if any check fails.
 bool checkGeometry(const std::map<std::string, Size>& sizes, std::ostream& report);
 
-}  // namespace artgen
+} // namespace artgen

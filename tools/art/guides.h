@@ -1,5 +1,6 @@
-// Stroke guides of the five hair styles and the sprite places of their hair pictures, in design points (y up).
-// The hair pictures are drawn around these points and the hit-area sizes are checked against them (geometry.cpp).
+// Stroke guides of the five hair styles and the sprite places of their hair pictures, in design points (y
+// up). The hair pictures are drawn around these points and the hit-area sizes are checked against them
+// (geometry.cpp).
 #pragma once
 
 #include <optional>
@@ -8,33 +9,33 @@
 namespace artgen {
 
 struct Pt {
-  double x;
-  double y;
+    double x;
+    double y;
 };
 
 // One stroke: start, middle and end checkpoints and the corridor's centre, rotation and uniform scale.
 // An absent rotation or scale keeps the value of the stroke before; an absent scale at the start means
 // the set-up scale (0.8 across the corridor's length, 1 across its width).
 struct Stroke {
-  int number;
-  Pt start, mid, end;
-  Pt corridor;
-  std::optional<double> rotation;
-  std::optional<double> scale;
+    int number;
+    Pt start, mid, end;
+    Pt corridor;
+    std::optional<double> rotation;
+    std::optional<double> scale;
 };
 
 // Where the hair sprite stands from a picture on: pictures from `firstPicture` on use `place`.
 struct HairPlace {
-  int firstPicture;
-  Pt place;
+    int firstPicture;
+    Pt place;
 };
 
 struct StyleGuides {
-  int style;
-  std::span<const Stroke> strokes;  // strokes 11 on; strokes 1 to 9 are common
-  std::span<const HairPlace> places;
-  std::span<const int> pictures;    // the picture numbers that exist
-  std::span<const Pt> dropTargets;  // band, clip and decoration targets the hair must show
+    int style;
+    std::span<const Stroke> strokes; // strokes 11 on; strokes 1 to 9 are common
+    std::span<const HairPlace> places;
+    std::span<const int> pictures;   // the picture numbers that exist
+    std::span<const Pt> dropTargets; // band, clip and decoration targets the hair must show
 };
 
 // clang-format off
@@ -151,11 +152,11 @@ inline constexpr Pt kStyle5Targets[] = {{375, 220}, {372, 222}, {363, 480}, {380
 // clang-format on
 
 inline constexpr StyleGuides kStyles[] = {
-  {1, kStyle1Strokes, kStyle1Places, kStyle1Pictures, kStyle1Targets},
-  {2, kStyle2Strokes, kStyle2Places, kStyle2Pictures, kStyle2Targets},
-  {3, kStyle3Strokes, kStyle3Places, kStyle3Pictures, kStyle3Targets},
-  {4, kStyle4Strokes, kStyle4Places, kStyle4Pictures, kStyle4Targets},
-  {5, kStyle5Strokes, kStyle5Places, kStyle5Pictures, kStyle5Targets},
+    {1, kStyle1Strokes, kStyle1Places, kStyle1Pictures, kStyle1Targets},
+    {2, kStyle2Strokes, kStyle2Places, kStyle2Pictures, kStyle2Targets},
+    {3, kStyle3Strokes, kStyle3Places, kStyle3Pictures, kStyle3Targets},
+    {4, kStyle4Strokes, kStyle4Places, kStyle4Pictures, kStyle4Targets},
+    {5, kStyle5Strokes, kStyle5Places, kStyle5Pictures, kStyle5Targets},
 };
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,16 +13,16 @@ namespace artgen {
 // ---- Colours ------------------------------------------------------------------------------------
 
 struct Rgba {
-  double r, g, b, a;
+    double r, g, b, a;
 };
 
 constexpr Rgba hex(unsigned rgb, double alpha = 1.0) {
-  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 Rgba mix(Rgba a, Rgba b, double t);
 Rgba withAlpha(Rgba c, double alpha);
-Rgba lighter(Rgba c, double t);  // towards white
-Rgba darker(Rgba c, double t);   // towards black
+Rgba lighter(Rgba c, double t); // towards white
+Rgba darker(Rgba c, double t);  // towards black
 
 // One palette for the whole pack: soft pinks, lavender, mint, gold and cream, with a plum outline.
 namespace pal {
@@ -46,14 +46,14 @@ inline constexpr Rgba hairLight = hex(0xd49362);
 inline constexpr Rgba leaf = hex(0x7cc47a);
 inline constexpr Rgba wood = hex(0xc98b5a);
 inline constexpr Rgba silver = hex(0xcfd6e3);
-}  // namespace pal
+} // namespace pal
 
 // ---- Canvas -------------------------------------------------------------------------------------
 
 struct Canvas {
-  cairo_t* cr;
-  int w;
-  int h;
+    cairo_t* cr;
+    int w;
+    int h;
 };
 
 using DrawFn = std::function<void(Canvas&)>;
@@ -80,12 +80,14 @@ void setVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom);
 void setRadial(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba outer);
 
 // The pack's "sticker" look for the current path: gradient fill, plum outline, keeps no path.
-void sticker(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, double line = 4, Rgba line_color = pal::outline);
+void sticker(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, double line = 4,
+             Rgba line_color = pal::outline);
 // A soft white highlight ellipse (gloss) at the given place.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.55);
 
 void sparkle(cairo_t* cr, double cx, double cy, double size, Rgba c = pal::white);
-void flower(cairo_t* cr, double cx, double cy, double r, Rgba petal, Rgba centre, int petals = 5, double turn = 0);
+void flower(cairo_t* cr, double cx, double cy, double r, Rgba petal, Rgba centre, int petals = 5,
+            double turn = 0);
 void leafShape(cairo_t* cr, double x, double y, double len, double angle, Rgba c);
 // Floor of diamond tiles in perspective from y0 down to h.
 void floorTiles(cairo_t* cr, double y0, double w, double h, Rgba a, Rgba b);
@@ -93,23 +95,25 @@ void shadowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, doub
 
 // A round game button with gradient, outline and gloss; the icon is drawn by `icon` in a box of
 // side 2 x `r` centred on the button.
-void roundButton(Canvas& c, Rgba top, Rgba bottom, const std::function<void(cairo_t*, double cx, double cy, double r)>& icon);
+void roundButton(Canvas& c, Rgba top, Rgba bottom,
+                 const std::function<void(cairo_t*, double cx, double cy, double r)>& icon);
 
 // ---- Text ---------------------------------------------------------------------------------------
 
 struct TextStyle {
-  std::string family = "Lobster Two, Noto Sans CJK SC, Noto Sans Arabic, Noto Sans Devanagari, Noto Sans";
-  bool bold = true;
-  double size = 40;   // pixels
-  std::string language;  // BCP-47 tag used for shaping and font choice ("zh-cn", "ar", "hi", ...)
+    std::string family = "Lobster Two, Noto Sans CJK SC, Noto Sans Arabic, Noto Sans Devanagari, Noto Sans";
+    bool bold = true;
+    double size = 40;     // pixels
+    std::string language; // BCP-47 tag used for shaping and font choice ("zh-cn", "ar", "hi", ...)
 };
 
 // Puts the outline of `text` into the current path, centred on (cx, cy), shrunk to fit `maxWidth`.
 // Returns the width of the laid-out text after shrinking.
-double textPath(cairo_t* cr, const std::string& text, const TextStyle& style, double cx, double cy, double maxWidth);
+double textPath(cairo_t* cr, const std::string& text, const TextStyle& style, double cx, double cy,
+                double maxWidth);
 
 // Text in the pack's look: a white halo, a plum outline and a vertical gradient fill.
-void fancyText(cairo_t* cr, const std::string& text, const TextStyle& style, double cx, double cy, double maxWidth,
-               Rgba top, Rgba bottom, double outline = 6);
+void fancyText(cairo_t* cr, const std::string& text, const TextStyle& style, double cx, double cy,
+               double maxWidth, Rgba top, Rgba bottom, double outline = 6);
 
-}  // namespace artgen
+} // namespace artgen
