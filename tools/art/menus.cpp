@@ -482,7 +482,12 @@ void titleBride(Canvas& c) {
 
 void titleGarland(Canvas& c) {
     cairo_t* cr = c.cr;
-    // a mound of leaves and roses along the bottom of the picture, highest on the right
+    // The scene puts the picture's centre 90 below the screen, so only its top 110 rows show: roses
+    // and leaves along the top edge, a hedge of leaves below them.
+    setVertical(cr, 120, c.h, darker(pal::leaf, 0.2), darker(pal::leaf, 0.4));
+    cairo_rectangle(cr, 0, 120, c.w, c.h - 120);
+    cairo_fill(cr);
+    cairo_translate(cr, 0, -250);
     for (int i = 0; i < 26; ++i) {
         double x = 20 + i * 21, y = 330 - std::sin(i * 0.4) * 14 - i * 2;
         leafShape(cr, x, y + 40, 60, -M_PI / 2 - 0.6 + (i % 5) * 0.3,
