@@ -37,7 +37,7 @@ struct World {
     std::unique_ptr<SdlRenderDevice> device;
     RefPtr<Scene> scene;
 
-    World(int w, int h, int sprites) {
+    World(int w, int h, int sprites, bool turned = true, int particleSystems = 2) {
         setLogToStderr(false);
         initSdl(true);
         device = SdlRenderDevice::createHeadless(w, h);
@@ -54,16 +54,16 @@ struct World {
 
         Image pic{128, 128, std::vector<uint8_t>(128 * 128 * 4)};
         for (size_t i = 0; i < pic.rgba.size(); i += 4)
-            pic.rgba[i] = 200, pic.rgba[i + 1] = uint8_t(i), pic.rgba[i + 2] = 120, pic.rgba[i + 3] = 230;
+            pic.rgba[i] = 200, pic.rgba[i + 1] = uint8_t(i), pic.rgba[i + 2] = 120, pic.rgba[i + 3] = 255;
         RefPtr<Texture> tex = device->createTexture(pic);
         scene = Scene::create();
         for (int i = 0; i < sprites; ++i) {
             auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
             s->setPosition(float((i * 97) % w), float((i * 61) % h));
-            s->setRotation(float(i % 360));
+            if (turned) s->setRotation(float(i % 360));
             s->setScale(w / 768.0f);
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < particleSystems; ++i) {
             auto* p = scene->addChild(ParticleSystem::create("p.plist"), 100);
             p->setPosition(w * (0.3f + 0.4f * i), h * 0.5f);
             p->setScale(w / 768.0f);
@@ -87,11 +87,21 @@ void World::writePngFile(const Image& img, const std::string& path) {
 
 static void BM_FrameUpdateAndDraw(benchmark::State& state) {
     int w = int(state.range(1)), h = w * 4 / 3;
-    World world(w, h, int(state.range(0)));
+    bool turned = state.range(2) != 0;
+    World world(w, h, int(state.range(0)), turned);
     for (auto _ : state) Director::instance().mainLoop(1.0f / 60, true);
-    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + (turned ? " turned" : " upright"));
 }
-BENCHMARK(BM_FrameUpdateAndDraw)->ArgsProduct({{10, 100, 400}, {768, 1536}})->Unit(benchmark::kMillisecond);
+// Sprites upright (most of a scene) or each turned by its own angle.
+BENCHMARK(BM_FrameUpdateAndDraw)
+    ->ArgsProduct({{10, 100, 400}, {768, 1536}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_SpritesOnly(benchmark::State& state) {
+    World world(768, 1024, int(state.range(0)), false, 0);
+    for (auto _ : state) Director::instance().mainLoop(1.0f / 60, true);
+}
+BENCHMARK(BM_SpritesOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 static void BM_UpdateOnly(benchmark::State& state) {
     World world(768, 1024, int(state.range(0)));

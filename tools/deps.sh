@@ -8,7 +8,7 @@ SOLVANE_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libpugixml-dev zlib1g-dev libcairo2-dev libpango1.0-dev
   espeak-ng sox libsox-fmt-mp3 lame
-  fonts-unifont fonts-noto-cjk fonts-noto-core fonts-dejavu-core
+  fonts-unifont fonts-noto-cjk fonts-noto-core fonts-dejavu-core fonts-lobster
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xdotool

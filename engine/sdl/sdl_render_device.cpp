@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -41,6 +43,9 @@ class SdlTexture : public Texture {
 };
 
 namespace {
+
+// SDL's software blitters have their fast alpha-blending paths for ARGB8888; images stay RGBA in memory.
+constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_Texture* raw(Texture* t) {
     return t ? static_cast<SdlTexture*>(t)->tex : nullptr;
@@ -100,8 +105,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
-    d->surface_ =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, kTextureFormat);
     if (!d->surface_) {
         ENG_ERROR("no surface for the headless renderer: %s", SDL_GetError());
         return nullptr;
@@ -140,18 +144,21 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
 RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
     if (img.empty()) return nullptr;
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4);
+    std::vector<uint8_t> pixels(img.rgba.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                      kTextureFormat, pixels.data(), img.width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, &live_));
 }
 
 RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) {
         ENG_WARN("render target %dx%d cannot be created: %s", w, h, SDL_GetError());
         return nullptr;
@@ -176,9 +183,60 @@ void SdlRenderDevice::clear(Color4B c) {
     SDL_RenderClear(renderer_);
 }
 
+// False for triangles wholly off the target, and for coordinates so large (a node scaled without
+// bound) that SDL's rasteriser would overflow on them.
+bool SdlRenderDevice::worthDrawing(const Vertex* v, int n) const {
+    constexpr float kLimit = 1.0e6f;
+    Size out = target_ ? Size(float(target_->width()), float(target_->height())) : outputSize();
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (int i = 0; i < n; ++i) {
+        if (!(std::fabs(v[i].pos.x) < kLimit && std::fabs(v[i].pos.y) < kLimit)) return false;
+        x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+    }
+    return n > 0 && x1 >= 0 && y1 >= 0 && x0 <= out.width && y0 <= out.height;
+}
+
+// A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
+// textured triangles on the software renderer, and the same pixels.
+bool SdlRenderDevice::drawQuadAsCopy(SDL_Texture* t, const Vertex* v, BlendMode b) {
+    const Color4B c = v[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == c)) return false;
+    for (int i = 0; i < 4; ++i)
+        if ((v[i].uv.x != 0 && v[i].uv.x != 1) || (v[i].uv.y != 0 && v[i].uv.y != 1)) return false;
+    // v0 bottom-left, v1 bottom-right, v2 top-right, v3 top-left of the node's content.
+    Vec2 e1 = v[1].pos - v[0].pos, e2 = v[3].pos - v[0].pos;
+    float w = e1.length(), h = e2.length();
+    if (w < 1e-3f || h < 1e-3f) return true;                                // nothing to see
+    if (std::fabs(e1.x * e2.x + e1.y * e2.y) > 1e-3f * w * h) return false; // skewed
+    if ((v[2].pos - (v[1].pos + e2)).length() > 1e-2f) return false;
+    Vec2 mid = (v[0].pos + v[2].pos) * 0.5f;
+    double angle = std::atan2(e1.y, e1.x) * 180.0 / M_PI;
+    // The picture's downward direction after the turn; a quad whose top edge points the other way is
+    // mirrored.
+    double rad = angle * M_PI / 180.0;
+    bool mirrored = (-e2.x * -std::sin(rad) + -e2.y * std::cos(rad)) < 0;
+    bool flipH = v[3].uv.x == 1, flipV = (v[3].uv.y == 1) != mirrored;
+    SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_SetTextureBlendMode(t, sdlBlend(b));
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && std::fabs(angle) < 1e-3)
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    return true;
+}
+
 void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const int* idx, int ni,
                                     BlendMode b) {
     SDL_Texture* t = raw(tex);
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!worthDrawing(v, n)) return;
+    if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) && drawQuadAsCopy(t, v, b)) return;
+    if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
     if (t)
         SDL_SetTextureBlendMode(t, sdlBlend(b));
     else

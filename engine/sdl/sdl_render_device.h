@@ -8,6 +8,7 @@
 #include <set>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -42,6 +43,8 @@ class SdlRenderDevice : public RenderDevice {
 
   private:
     SdlRenderDevice() = default;
+    bool drawQuadAsCopy(SDL_Texture* t, const Vertex* v, BlendMode b);
+    bool worthDrawing(const Vertex* v, int n) const;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless only
     SDL_Renderer* renderer_ = nullptr;

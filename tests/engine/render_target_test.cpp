@@ -107,3 +107,75 @@ TEST(ScreenProjection, ShowAllLetterboxesAndTouchesMapBack) {
     EXPECT_NEAR(back.x, 100, 1e-4);
     EXPECT_NEAR(back.y, 200, 1e-4);
 }
+
+// A 20 x 10 picture, left half red and right half blue, top row green, drawn centred in a 40 x 40
+// target under each transform: the colour seen left of, right of, above and below the centre.
+TEST(RenderTarget, PicturesKeepTheirOrientationUnderFlipsTurnsAndMirroring) {
+    testsupport::HeadlessEngine engine;
+    Image pic{20, 10, std::vector<uint8_t>(20 * 10 * 4)};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = &pic.rgba[(y * 20 + x) * 4];
+            bool top = y < 2, left = x < 10;
+            p[0] = top    ? 0
+                   : left ? 255
+                          : 0,
+            p[1] = top ? 255 : 0,
+            p[2] = top    ? 0
+                   : left ? 0
+                          : 255,
+            p[3] = 255;
+        }
+    RefPtr<Texture> tex = engine.device()->createTexture(pic);
+    enum C { R, G, B, None };
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        float rotation, scaleX, scaleY;
+        C left, right, aboveLeft; // 6 units left and right of the centre; 4 left and 4 up
+    };
+    const Case cases[] = {
+        {"upright", false, false, 0, 1, 1, R, B, G},
+        {"flipped x", true, false, 0, 1, 1, B, R, G},
+        {"flipped y", false, true, 0, 1, 1, R, B, R},
+        {"mirrored by a negative x scale", false, false, 0, -1, 1, B, R, G},
+        {"mirrored by a negative y scale", false, false, 0, 1, -1, R, B, R},
+        {"half a turn", false, false, 180, 1, 1, B, R, B},
+        {"a quarter turn clockwise", false, false, 90, 1, 1, None, None, R},
+    };
+    auto colourAt = [](const Image& img, int x, int yUp) {
+        Color4B c = img.pixel(x, img.height - 1 - yUp);
+        if (c.a == 0) return None;
+        if (c.r > 200 && c.g < 50 && c.b < 50) return R;
+        if (c.g > 200 && c.r < 50) return G;
+        if (c.b > 200 && c.r < 50) return B;
+        return None;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rt = RenderTexture::create(40, 40);
+        auto s = Sprite::createWithTexture(tex.get());
+        s->setPosition(20, 20);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        rt->drawNode(s.get());
+        Image img = rt->newImage();
+        EXPECT_EQ(colourAt(img, 14, 20), c.left);
+        EXPECT_EQ(colourAt(img, 26, 20), c.right);
+        EXPECT_EQ(colourAt(img, 16, 24), c.aboveLeft);
+    }
+}
+
+TEST(RenderTarget, HugeCoordinatesAreSkippedNotRasterised) {
+    testsupport::HeadlessEngine engine;
+    auto rt = RenderTexture::create(16, 16);
+    auto l = LayerColor::create({255, 255, 255, 255}, {10, 10});
+    l->setScale(2e7f);
+    rt->drawNode(l.get());
+    auto far = square({255, 0, 0, 255}, 8, {1e9f, 1e9f});
+    rt->drawNode(far.get());
+    Image img = rt->newImage();
+    EXPECT_EQ(img.pixel(8, 8).a, 0);
+}

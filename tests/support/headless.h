@@ -5,6 +5,7 @@
 #include "core/audio.h"
 #include "core/director.h"
 #include "core/files.h"
+#include "core/label.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/test_driver.h"
@@ -54,6 +55,8 @@ class HeadlessEngine {
         auto& d = eng::Director::instance();
         d.reset();
         d.setRenderDevice(nullptr);
+        // Open fonts would outlive the fixture and read as leaks at exit.
+        eng::closeAllFonts();
     }
     const std::string& dataDir() const { return dataDir_; }
     eng::SdlRenderDevice* device() const { return device_.get(); }
