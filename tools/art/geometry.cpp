@@ -1,4 +1,4 @@
-// Hit-area geometry of the pack, checked against the stroke, target and tool places of the spec.
+// Hit-area geometry of the pack, checked against the stroke, target and tool places the scenes use.
 // Depends on guides.h; the picture sizes come from the manifest. All numbers are design points, y up.
 #include "geometry.h"
 
