@@ -1,0 +1,70 @@
+// GameApp: start-up in its fixed order and the background/foreground volumes. Depends on the director,
+// the audio engine, the settings, the bridges, the language decision and the title scene.
+#include "game_app.h"
+
+#include "bridge/demo_class.h"
+#include "bridge/google_analytics.h"
+#include "core/audio.h"
+#include "core/director.h"
+#include "core/log.h"
+#include "core/notification.h"
+#include "core/settings.h"
+#include "globals.h"
+#include "language.h"
+#include "menus/main_screen.h"
+#include "settings_keys.h"
+
+namespace solvane {
+
+const char* const kAnalyticsTrackingId = SOLVANE_ANALYTICS_TRACKING_ID;
+
+bool GameApp::applicationDidFinishLaunching() {
+    GoogleAnalytics::setTrackerWithTrackingId(kAnalyticsTrackingId);
+    decideLanguageAtStart();
+    demoClass::My_LanguageCodeIs(LanguageID);
+
+    auto& d = eng::Director::instance();
+    if (!glView_) {
+        ENG_ERROR("GameApp: no GL view to start on");
+        return false;
+    }
+    if (d.renderDevice() != glView_) d.setRenderDevice(glView_);
+    // One design point is one window point: the layouts do their own stretching.
+    d.setDesignResolutionSize(d.frameSize());
+
+    auto& settings = eng::UserDefault::instance();
+    settings.setFloat(keys::kScaleRatio, 1.0f);
+    settings.flush();
+    settings.setBool(keys::kAdGravityBottom, false);
+    settings.flush();
+
+    d.setDisplayStats(false);
+    d.setAnimationInterval(1.0 / 60);
+    auto title = Main_Screen::scene();
+    d.setProjection2D();
+    d.runWithScene(title);
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+    auto& audio = eng::AudioEngine::instance();
+    audio.setBackgroundMusicVolume(0);
+    audio.setEffectsVolume(0);
+}
+
+void GameApp::applicationWillEnterForeground() {
+    eng::Director::instance().startAnimation();
+    if (music != 1) return;
+    auto& audio = eng::AudioEngine::instance();
+    audio.setBackgroundMusicVolume(0.5f);
+    audio.setEffectsVolume(1.0f);
+}
+
+void reloadRendererState() {
+    if (auto* device = eng::Director::instance().renderDevice()) device->reloadState();
+    eng::NotificationCenter::instance().post(kEventComeToForeground);
+    ENG_LOG("GL context re-created; the running scene is kept");
+}
+
+} // namespace solvane

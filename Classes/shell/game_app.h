@@ -1,0 +1,35 @@
+// The application object: the engine's start-up of the game, going to the background and coming back,
+// and the renderer's re-initialisation after the GL context was lost. One per process.
+#pragma once
+
+#include "core/application.h"
+#include "core/render.h"
+
+namespace solvane {
+
+inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
+// The analytics tracker's identifier, a setting of the build.
+extern const char* const kAnalyticsTrackingId;
+
+class GameApp : public eng::Application {
+  public:
+    // glView: the engine's shared GL view (the render device), handed to the director at start-up.
+    explicit GameApp(eng::RenderDevice* glView) : glView_(glView) {}
+
+    // Analytics tracker, language stage 1 and its host call, the director's view and design resolution,
+    // the start-up settings, frame statistics off, 60 frames per second, the title scene.
+    bool applicationDidFinishLaunching() override;
+    // No frames, no callbacks; music and effects silent (the music is not paused).
+    void applicationDidEnterBackground() override;
+    // Frames again; the volumes come back only when the sound is on.
+    void applicationWillEnterForeground() override;
+
+  private:
+    eng::RenderDevice* glView_;
+};
+
+// The GL context was re-created: the renderer rebuilds what it lost and "event_come_to_foreground" is
+// posted; the running scene and its state stay.
+void reloadRendererState();
+
+} // namespace solvane

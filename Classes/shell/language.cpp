@@ -1,0 +1,70 @@
+// The two stages of the language decision. A stored choice outside the game languages (a damaged or
+// foreign settings file) is not trusted: it is logged and the device language decides instead.
+#include "language.h"
+
+#include "bridge/host_call.h"
+#include "core/device.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "globals.h"
+#include "settings_keys.h"
+
+#include <optional>
+#include <string>
+
+namespace solvane {
+namespace {
+
+// The player's stored choice, when there is one that names a game language.
+std::optional<int> storedChoice() {
+    auto& settings = eng::UserDefault::instance();
+    if (!settings.getBool(keys::kIsLocalAppLanguage)) return std::nullopt;
+    int id = settings.getInt(keys::kMyMultiLanguageID);
+    if (!isGameLanguage(id)) {
+        ENG_WARN("stored language %d is not a game language; the device language decides", id);
+        return std::nullopt;
+    }
+    return id;
+}
+
+int currentDeviceIndex() {
+    return deviceLanguageIndex(currentDeviceLanguageCode());
+}
+
+} // namespace
+
+int deviceLanguageIndex(std::string_view code) {
+    for (size_t i = 0; i < kDeviceLanguageCodes.size(); ++i)
+        if (kDeviceLanguageCodes[i] == code) return int(i);
+    return kDeviceIndexEnglish;
+}
+
+std::string currentDeviceLanguageCode() {
+    std::string code;
+    if (host::callStatic(java::kEngineHelper, "getCurrentLanguage", "()Ljava/lang/String;", {}, &code))
+        return code;
+    return eng::deviceLanguageCode();
+}
+
+int gameLanguageForDevice(int deviceIndex) {
+    for (size_t id = 0; id < kGameLanguages.size(); ++id)
+        if (kGameLanguages[id].deviceIndex == deviceIndex) return int(id);
+    return kLanguageEnglish;
+}
+
+void decideLanguageAtStart() {
+    auto choice = storedChoice();
+    LanguageID = choice ? *choice : currentDeviceIndex();
+}
+
+void decideLanguageAtTitle() {
+    if (auto choice = storedChoice()) {
+        LanguageID = *choice;
+        ENG_LOG("LanguageID IsLocalAppLanguage true %d", LanguageID);
+        return;
+    }
+    LanguageID = gameLanguageForDevice(currentDeviceIndex());
+    ENG_LOG("LanguageID IsLocalAppLanguage false %d", LanguageID);
+}
+
+} // namespace solvane

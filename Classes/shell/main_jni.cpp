@@ -1,0 +1,60 @@
+// The native entry points a JVM calls first: JNI_OnLoad, and the renderer initialisation
+// (com.quillmarsh.engine.EngineRenderer.nativeInit) that starts the game once and afterwards reloads the
+// renderer's state when the GL context was re-created. There is no window in this mode: the shared GL
+// view is a headless software renderer of the surface's size. Depends on the engine's SDL backend, the
+// audio engine, the JNI support and GameApp.
+#include "core/audio.h"
+#include "core/director.h"
+#include "core/log.h"
+#include "core/notification.h"
+#include "game_app.h"
+#include "jni/jni_helper.h"
+#include "sdl/sdl_render_device.h"
+
+#include <SDL.h>
+
+namespace {
+
+// Both live as long as the process, like the Java side's view and activity.
+eng::SdlRenderDevice* g_glView = nullptr;
+solvane::GameApp* g_app = nullptr;
+
+void firstStart(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        ENG_ERROR("nativeInit: a surface of %d x %d cannot be drawn on; waiting for a real one", width,
+                  height);
+        return;
+    }
+    // The JVM owns the process's signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!eng::initSdl(true)) return;
+    eng::setMessageBoxDialogsEnabled(false);
+    g_glView = eng::SdlRenderDevice::createHeadless(width, height).release();
+    if (!g_glView) return;
+    eng::Director::instance().setFrameSize({float(width), float(height)});
+    eng::AudioEngine::instance().init();
+    g_app = new solvane::GameApp(g_glView);
+    g_app->run();
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    eng::jni::setJavaVM(vm);
+    return JNI_VERSION_1_4;
+}
+
+JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                            jint height) {
+    eng::jni::markRenderThread();
+    if (eng::Director::instance().hasGLView())
+        solvane::reloadRendererState();
+    else if (!g_app)
+        firstStart(width, height);
+    else
+        ENG_ERROR("nativeInit: the game started without a GL view; nothing to reload");
+}
+
+} // extern "C"

@@ -1,0 +1,40 @@
+// The desktop player: the command line, the asset and data directories, the device language, then the
+// SDL platform with GameApp on it. The bridges reach the desktop host (no JVM here).
+#include "core/device.h"
+#include "core/files.h"
+#include "core/notification.h"
+#include "player_options.h"
+#include "sdl/sdl_platform.h"
+#include "shell/game_app.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    player::Options options;
+    std::string error;
+    if (!player::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "solvane: %s\n\n%s", error.c_str(), player::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(player::usage(), stdout);
+        return 0;
+    }
+
+    auto& files = eng::FileUtils::instance();
+    if (!options.assets.empty())
+        files.setSearchPaths({options.assets});
+    else if (files.searchPaths().empty())
+        files.setSearchPaths({SOLVANE_DEFAULT_ASSETS});
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    if (!options.language.empty()) eng::setDeviceLanguageOverride(options.language);
+
+    eng::SdlPlatform platform;
+    if (!platform.open(options.platform)) return 1;
+    // The platform has reloaded the renderer already; the game only hears that it came back.
+    platform.setRendererResetHandler(
+        [] { eng::NotificationCenter::instance().post(solvane::kEventComeToForeground); });
+    solvane::GameApp app(platform.device());
+    if (!app.run()) return 1;
+    return platform.run();
+}

@@ -1,0 +1,98 @@
+// The player's command line: flags, their values and the help text.
+#include "player_options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace player {
+namespace {
+
+constexpr int kLargestSide = 16384;
+
+bool readInt(std::string_view text, int lo, int hi, int& out) {
+    int v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// "576x768"
+bool readSize(std::string_view text, int& w, int& h) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && readInt(text.substr(0, x), 1, kLargestSide, w) &&
+           readInt(text.substr(x + 1), 1, kLargestSide, h);
+}
+
+} // namespace
+
+const char* usage() {
+    return "usage: solvane [options]\n"
+           "  --size WxH          window size in pixels (default 576x768); resizable, letterboxed\n"
+           "  --lang CODE         device language as a two-letter code (de, fr, zh...)\n"
+           "  --assets DIR        the asset pack (default: SOLVANE_ASSETS, else this build's pack)\n"
+           "  --data-dir DIR      the writable directory (default: SOLVANE_DATA_DIR, else\n"
+           "                      $XDG_DATA_HOME/solvane or ~/.local/share/solvane)\n"
+           "  --headless          no window: run --frames frames of 1/60 s (default 180)\n"
+           "  --frames N          frames to run headless\n"
+           "  --screenshot FILE   save the last frame as PNG\n"
+           "  --help              this text\n"
+           "Input: the mouse is one finger, Escape or Backspace the back key; losing the window's focus\n"
+           "pauses the game, regaining it resumes.\n";
+}
+
+bool parse(int argc, const char* const* argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view flag = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--headless") {
+            out.platform.headless = true;
+        } else if (flag == "--size") {
+            if (!value(v)) return false;
+            if (!readSize(v, out.platform.width, out.platform.height)) {
+                error = "--size wants WxH with sides from 1 to " + std::to_string(kLargestSide) + ", not '" +
+                        v + "'";
+                return false;
+            }
+        } else if (flag == "--frames") {
+            if (!value(v)) return false;
+            if (!readInt(v, 1, 1 << 30, out.platform.frames)) {
+                error = std::string("--frames wants a positive number, not '") + v + "'";
+                return false;
+            }
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return false;
+            out.platform.screenshot = v;
+        } else if (flag == "--lang") {
+            if (!value(v)) return false;
+            out.language = v;
+        } else if (flag == "--assets") {
+            if (!value(v)) return false;
+            out.assets = v;
+        } else if (flag == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = v;
+        } else {
+            error = "unknown argument '" + std::string(flag) + "'";
+            return false;
+        }
+        if (v && !*v) {
+            error = std::string(flag) + " needs a non-empty value";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace player

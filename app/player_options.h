@@ -1,0 +1,22 @@
+// The desktop player's command line.
+#pragma once
+
+#include "sdl/sdl_platform.h"
+
+#include <string>
+
+namespace player {
+
+struct Options {
+    eng::PlatformConfig platform; // size, headless, frames, screenshot
+    std::string language;         // --lang: the device language code, empty for the system's
+    std::string assets;           // --assets
+    std::string dataDir;          // --data-dir
+    bool help = false;
+};
+
+// False, with the reason in error, when an argument is unknown or malformed.
+bool parse(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usage();
+
+} // namespace player
