@@ -6,8 +6,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace eng {
 
@@ -107,6 +110,19 @@ void chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
     put32(out, crc);
 }
 
+// Row y of the picture as PNG stores it: filter type "up" (none for the first row), then the bytes.
+void filterRow(const Image& img, int y, uint8_t* out) {
+    const size_t stride = size_t(img.width) * 4;
+    const uint8_t* cur = &img.rgba[size_t(y) * stride];
+    out[0] = y == 0 ? 0 : 2;
+    if (y == 0) {
+        std::copy(cur, cur + stride, out + 1);
+        return;
+    }
+    const uint8_t* prev = cur - stride;
+    for (size_t i = 0; i < stride; ++i) out[1 + i] = uint8_t(cur[i] - prev[i]);
+}
+
 } // namespace
 
 std::vector<uint8_t> encodePng(const Image& img) {
@@ -121,30 +137,91 @@ std::vector<uint8_t> encodePng(const Image& img) {
     chunk(out, "IHDR", ihdr, sizeof ihdr);
 
     // Filter "up" on every row: cheap, and it turns the large flat areas of a screen into zeros
-    // that the fastest deflate level packs well.
-    size_t stride = size_t(img.width) * 4;
-    std::vector<uint8_t> raw((stride + 1) * img.height);
-    for (int y = 0; y < img.height; ++y) {
-        uint8_t* row = &raw[y * (stride + 1)];
-        const uint8_t* cur = &img.rgba[y * stride];
-        row[0] = y == 0 ? 0 : 2;
-        if (y == 0)
-            std::copy(cur, cur + stride, row + 1);
-        else {
-            const uint8_t* prev = cur - stride;
-            for (size_t i = 0; i < stride; ++i) row[1 + i] = uint8_t(cur[i] - prev[i]);
-        }
+    // that the fastest deflate level packs well. Large pictures are filtered and deflated in bands on
+    // several threads (each band a raw deflate stream ended on a byte boundary, primed with the end of
+    // the band before), joined into one zlib stream: a share capture at twice the design size then costs
+    // a fraction of a frame's worth of encoding instead of several frames.
+    const size_t stride = size_t(img.width) * 4;
+    const int rows = img.height;
+    constexpr int kRowsPerBand = 128;
+    const int cores = int(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    const int bands = std::max(1, std::min(cores, rows / kRowsPerBand));
+
+    struct Band {
+        int firstRow = 0, endRow = 0;
+        std::vector<uint8_t> raw, z;
+        uLong adler = 1;
+        bool ok = false;
+    };
+    std::vector<Band> work(static_cast<size_t>(bands));
+    for (int k = 0; k < bands; ++k) {
+        work[k].firstRow = int(int64_t(rows) * k / bands);
+        work[k].endRow = int(int64_t(rows) * (k + 1) / bands);
     }
-    z_stream zs{};
-    deflateInit2(&zs, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> z(deflateBound(&zs, uLong(raw.size())));
-    zs.next_in = raw.data();
-    zs.avail_in = uInt(raw.size());
-    zs.next_out = z.data();
-    zs.avail_out = uInt(z.size());
-    deflate(&zs, Z_FINISH);
-    z.resize(zs.total_out);
-    deflateEnd(&zs);
+    auto filter = [&](Band& band) {
+        band.raw.resize((stride + 1) * size_t(band.endRow - band.firstRow));
+        for (int y = band.firstRow; y < band.endRow; ++y)
+            filterRow(img, y, &band.raw[size_t(y - band.firstRow) * (stride + 1)]);
+        band.adler = adler32(adler32(0, nullptr, 0), band.raw.data(), uInt(band.raw.size()));
+    };
+    auto deflateBand = [&](int k) {
+        Band& band = work[size_t(k)];
+        z_stream zs{};
+        if (deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+        if (k > 0) {
+            // The previous band's filtered rows are computed again here rather than waited for.
+            const Band& before = work[size_t(k - 1)];
+            const int dictRows = std::min(before.endRow - before.firstRow, int(32768 / (stride + 1)) + 1);
+            std::vector<uint8_t> dict(size_t(dictRows) * (stride + 1));
+            for (int r = 0; r < dictRows; ++r)
+                filterRow(img, band.firstRow - dictRows + r, &dict[size_t(r) * (stride + 1)]);
+            size_t keep = std::min<size_t>(dict.size(), 32768);
+            deflateSetDictionary(&zs, dict.data() + dict.size() - keep, uInt(keep));
+        }
+        // Room for the worst case plus the empty stored block a sync flush ends with.
+        band.z.resize(deflateBound(&zs, uLong(band.raw.size())) + 16);
+        zs.next_in = band.raw.data();
+        zs.avail_in = uInt(band.raw.size());
+        zs.next_out = band.z.data();
+        zs.avail_out = uInt(band.z.size());
+        const bool last = k == bands - 1;
+        const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+        band.ok = last ? rc == Z_STREAM_END : rc == Z_OK && zs.avail_in == 0;
+        band.z.resize(zs.total_out);
+        deflateEnd(&zs);
+    };
+    auto encodeBand = [&](int k) {
+        filter(work[size_t(k)]);
+        deflateBand(k);
+    };
+    {
+        std::vector<std::thread> helpers;
+        for (int k = 1; k < bands; ++k) {
+            // Without a thread to spare, this thread encodes the band itself.
+            try {
+                helpers.emplace_back(encodeBand, k);
+            } catch (const std::system_error&) {
+                encodeBand(k);
+            }
+        }
+        encodeBand(0);
+        for (auto& t : helpers) t.join();
+    }
+
+    // zlib header (deflate, 32K window, fastest level), the bands, the checksum of all filtered rows.
+    std::vector<uint8_t> z = {0x78, 0x01};
+    uLong adler = adler32(0, nullptr, 0);
+    bool ok = true;
+    for (const Band& band : work) {
+        ok = ok && band.ok;
+        z.insert(z.end(), band.z.begin(), band.z.end());
+        adler = adler32_combine(adler, band.adler, z_off_t(band.raw.size()));
+    }
+    put32(z, uint32_t(adler));
+    if (!ok) {
+        ENG_ERROR("picture %dx%d could not be compressed", img.width, img.height);
+        return {};
+    }
     chunk(out, "IDAT", z.data(), z.size());
     chunk(out, "IEND", nullptr, 0);
     return out;
@@ -152,8 +229,15 @@ std::vector<uint8_t> encodePng(const Image& img) {
 
 bool writePng(const Image& img, const std::string& path) {
     auto bytes = encodePng(img);
+    if (bytes.empty()) {
+        ENG_WARN("cannot write picture %s: it could not be encoded", path.c_str());
+        return false;
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(path.c_str(), "wb"), fclose);
-    if (!f || fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+    bool written = f && fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    // A full disk may only show when the buffered bytes are flushed at close.
+    if (f) written = fclose(f.release()) == 0 && written;
+    if (!written) {
         ENG_WARN("cannot write picture %s", path.c_str());
         return false;
     }

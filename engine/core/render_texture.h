@@ -38,7 +38,8 @@ class RenderTexture : public Node {
     int depth_ = 0;
 };
 
-// Encodes RGBA rows (top first) as PNG; fast compression, since it runs inside a frame.
+// Encodes RGBA rows (top first) as PNG; fast compression, large pictures on several threads, since it
+// runs inside a frame. Empty (after a log line) when the compressor fails.
 std::vector<uint8_t> encodePng(const Image& image);
 bool writePng(const Image& image, const std::string& path);
 

@@ -1,0 +1,46 @@
+// The language popup: eleven language buttons and a close button over a backdrop, added on top of the
+// title or the style selection. A choice is stored for good, told to the host and restarts the title.
+// Depends on the engine, the shell's globals and the host bridge.
+#pragma once
+
+#include "core/geometry.h"
+#include "core/layer.h"
+#include "core/menu.h"
+
+#include <array>
+#include <vector>
+
+namespace solvane {
+
+class LanguageSelection : public eng::Layer {
+  public:
+    static eng::RefPtr<LanguageSelection> create();
+    // A scene holding one popup; the game itself always adds the popup to a scene's layer.
+    static eng::RefPtr<eng::Scene> scene();
+
+    void Button_TouchMethod(eng::MenuItemImage* item);
+    void HomePage();
+
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+
+  private:
+    void build();
+    void close();
+    void choose(int language, eng::MenuItemImage* item);
+    void setMenusEnabled(bool on);
+
+    eng::Size winSize;
+    eng::Vec2 touchPoint;
+    float popupScaleX = 1, popupScaleY = 1;
+    eng::MenuItemImage* backdropItem = nullptr;
+    eng::Menu* backdropMenu = nullptr;
+    eng::MenuItemImage* closeItem = nullptr;
+    eng::Menu* closeMenu = nullptr;
+    std::array<eng::MenuItemImage*, 11> languageItems{};
+    std::array<eng::Menu*, 11> languageMenus{};
+    bool isChoiceMade = false;
+};
+
+} // namespace solvane

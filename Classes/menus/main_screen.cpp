@@ -1,0 +1,447 @@
+// The title scene and its settings panel: building, the attention cycle, touches, the back key, the
+// sound switch and the share capture. Depends on the engine, the shell's globals, design space and
+// language decision, the host and analytics bridges, the shared effects and the two other menus.
+#include "main_screen.h"
+
+#include "bridge/demo_class.h"
+#include "bridge/google_analytics.h"
+#include "core/action.h"
+#include "core/audio.h"
+#include "core/director.h"
+#include "core/files.h"
+#include "core/log.h"
+#include "frame/effects.h"
+#include "menus/hair_style_select_view.h"
+#include "menus/language_selection.h"
+#include "menus/share_capture.h"
+#include "shell/design.h"
+#include "shell/globals.h"
+#include "shell/language.h"
+
+#include <cstdio>
+#include <string>
+
+namespace solvane {
+namespace {
+
+// --- layout, design points ----------------------------------------------------------------------
+
+struct Decoration {
+    const char* picture;
+    eng::Vec2 place;
+};
+// The still pictures, in the order they are added.
+constexpr Decoration kBackground{"Main_Screenbg.png", {384, 512}};
+constexpr Decoration kCharacter{"main_Screen_character.png", {573, 267}};
+constexpr Decoration kTop{"Top.png", {553, -90}};
+
+constexpr eng::Vec2 kTitlePlace{400, 760};
+constexpr eng::Vec2 kTitleStart{4, 4};
+constexpr eng::Vec2 kPlayButtonPlace{340, 425};
+constexpr eng::Vec2 kLanguageButtonStart{-500, 127};
+constexpr eng::Vec2 kLanguageButtonPlace{268, 204};
+// Unscaled: far outside any window.
+constexpr eng::Vec2 kParkedEntrance{50000, 50000};
+constexpr eng::Vec2 kParkedForCapture{100000000, 100000000};
+
+// Settings panel: every item rests under the settings button, in the menu's coordinates.
+constexpr eng::Vec2 kPanelMenuPlace{0, 270};
+constexpr eng::Vec2 kPanelItemRest{150, 20};
+constexpr float kPanelGap = 15; // window units between slid-out buttons
+
+enum PanelTag { kSettingTag = 1000, kSoundTag = 1002, kShareTag = 1003 };
+
+constexpr int kPopupZ = 10000;
+constexpr int kPanelZ = 50000;
+constexpr int kParticlesZ = 100;
+
+constexpr const char* kClick = "other Button_2.mp3";
+
+eng::ActionPtr wiggle() {
+    return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
+}
+
+eng::Sprite* addSprite(eng::Node* parent, const char* picture, eng::Vec2 place, float scale = 1.0f) {
+    auto* s = parent->addChild(eng::Sprite::create(picture));
+    s->setPosition(design(place));
+    setBaseScale(s, scale);
+    return s;
+}
+
+} // namespace
+
+// --- creation ------------------------------------------------------------------------------------
+
+eng::RefPtr<eng::Scene> Main_Screen::scene() {
+    auto scene = eng::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+eng::RefPtr<Main_Screen> Main_Screen::create() {
+    auto layer = eng::makeRef<Main_Screen>();
+    layer->build();
+    return layer;
+}
+
+void Main_Screen::build() {
+    GoogleAnalytics::sendScreen("Solvane_Main_Screen");
+
+    demoClass::KyrPromotion_ShowHomeScreenPopup(true);
+    isMainScreen = true;
+    isTouchHandled = false;
+    flag_set = flag_set == 1 ? 1 : 0;
+    demoClass::KyrPromotion_ShowMoreButton();
+
+    decideLanguageAtTitle();
+
+    setKeypadEnabled(true);
+    if (flag_set == 0) demoClass::KyrPromotion_ShowHomeScreenPopup(true);
+    setTouchEnabled(true);
+    setTouchesOn(true);
+
+    backgroundSprite = addSprite(this, kBackground.picture, kBackground.place);
+    runAction(eng::sequence({eng::delayTime(0.5f), eng::callFunc([this] { titleSound2(); })}));
+    characterSprite = addSprite(this, kCharacter.picture, kCharacter.place);
+    topSprite = addSprite(this, kTop.picture, kTop.place);
+
+    demoClass::My_LanguageCodeIs(LanguageID);
+
+    // Built from the language index as it stands; a language without a picture shows an empty title.
+    char titlePicture[32];
+    std::snprintf(titlePicture, sizeof titlePicture, "%d_language.png", LanguageID);
+    titleHitSprite = addSprite(this, titlePicture, kTitlePlace, 0.8f);
+    titleHitSprite->setVisible(false);
+
+    titleSprite = addSprite(this, titlePicture, kTitleStart);
+    titleTarget = design(kTitlePlace);
+    titleSprite->runAction(eng::sequence({
+        eng::delayTime(0.3f),
+        eng::spawn({eng::easeBackOut(eng::moveTo(0.7f, titleTarget)),
+                    eng::scaleTo(0.7f, baseScaleX(), baseScaleY())}),
+        eng::delayTime(0.3f),
+        wiggle(),
+    }));
+
+    const float m = meanScale();
+    playButton = addChild(eng::Sprite::create("play-button.png"));
+    playButton->setPosition(kParkedEntrance);
+    setBaseScale(playButton);
+    playButton->runAction(
+        eng::sequence({eng::delayTime(1.0f), eng::easeSineOut(eng::moveTo(1.0f, design(kPlayButtonPlace)))}));
+    playButton->runAction(
+        eng::sequence({eng::delayTime(1.0f), eng::scaleTo(1.0f, m), eng::delayTime(0.3f), wiggle()}));
+
+    if (music == 1) {
+        auto& audio = eng::AudioEngine::instance();
+        audio.playBackgroundMusic("mainscreen.mp3", true);
+        audio.setBackgroundMusicVolume(0.2f);
+        schedule(&Main_Screen::idel_Sound, 50.0f);
+    }
+
+    languageButton = addSprite(this, "multi_btn1.png", kLanguageButtonStart);
+    languageButton->runAction(eng::sequence({eng::delayTime(1.0f), eng::scaleTo(0.0f, m)}));
+    languageButton->runAction(eng::sequence(
+        {eng::delayTime(1.0f), eng::easeBackOut(eng::moveTo(1.0f, design(kLanguageButtonPlace)))}));
+
+    buttonAnimationStep = 1;
+    schedule(&Main_Screen::Button_Animation, 2.0f);
+
+    auto particles = eng::ParticleSystem::create("pop.plist");
+    particles->stopSystem();
+    setBaseScale(particles.get());
+    popParticles = addChild(particles, kParticlesZ);
+
+    create_SettingPanel();
+}
+
+// --- attention cycle, voice, particles -------------------------------------------------------------
+
+void Main_Screen::pulse(eng::Node* button) {
+    const float m = meanScale();
+    button->runAction(eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
+                                     eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)}));
+}
+
+void Main_Screen::Button_Animation() {
+    switch (buttonAnimationStep) {
+    case 1:
+        buttonAnimationStep = 2;
+        break;
+    case 2:
+        buttonAnimationStep = 3;
+        pulse(languageButton);
+        break;
+    case 3:
+        buttonAnimationStep = 4;
+        break;
+    default:
+        buttonAnimationStep = 1;
+        pulse(playButton);
+        break;
+    }
+}
+
+void Main_Screen::titleSound2() {
+    if (music != 1) return;
+    auto& audio = eng::AudioEngine::instance();
+    audio.playEffect("solvane.mp3");
+    audio.setEffectsVolume(0.5f);
+}
+
+void Main_Screen::Tap_Tittle() {
+    titleSound2();
+    setTouchesOn(false);
+    titleSprite->stopAllActions();
+    // A tap during the fly-in would otherwise leave the title wherever the entrance had got to.
+    titleSprite->setPosition(titleTarget);
+    const float m = meanScale();
+    titleSprite->runAction(eng::spawn({
+        eng::sequence({eng::rotateTo(0.2f, 20), eng::rotateTo(0.2f, -50), eng::rotateTo(0.2f, 30),
+                       eng::rotateTo(0.2f, 0)}),
+        eng::sequence({eng::scaleTo(0.2f, 0.85f * m), eng::scaleTo(0.2f, 0.9f * m), eng::scaleTo(0.2f, m)}),
+    }));
+    scheduleOnce(&Main_Screen::SetTouchOn, 1.5f);
+}
+
+void Main_Screen::SetTouchOn() {
+    setTouchesOn(true);
+}
+
+void Main_Screen::paritcle() {
+    auto& audio = eng::AudioEngine::instance();
+    audio.setEffectsVolume(1.0f);
+    popParticles->setPosition(playButton->position());
+    popParticles->resetSystem();
+    if (music == 1) audio.playEffect("Partical.mp3");
+}
+
+void Main_Screen::idel_Sound() {
+    playIdlePrompt(isTouchHandled);
+}
+
+void Main_Screen::Open_Level() {
+    eng::Director::instance().replaceScene(Hair_Style_Select_View::scene());
+}
+
+// --- touches and the back key ------------------------------------------------------------------------
+
+void Main_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty()) return;
+    // Layer coordinates, so the regions stay right while the host squeezes the scene for a banner.
+    touchPoint = convertToNodeSpace(touches.front()->location);
+    if (!touchesOn) return;
+
+    // Each region reacts on its own: a touch inside several runs each of them.
+    if (titleHitSprite->boundingBox().containsPoint(touchPoint)) {
+        Tap_Tittle();
+        isTouchHandled = true;
+    }
+    if (playButton->boundingBox().containsPoint(touchPoint)) {
+        if (music == 1) {
+            auto& audio = eng::AudioEngine::instance();
+            audio.playEffect("Play Button_2.mp3");
+            audio.setEffectsVolume(1.0f);
+        }
+        scheduleOnce(&Main_Screen::paritcle, 0.5f);
+        playButton->runAction(jellyBounce());
+        scheduleOnce(&Main_Screen::Open_Level, 1.0f);
+        isTouchHandled = true;
+    }
+    if (languageButton->boundingBox().containsPoint(touchPoint)) {
+        openLanguagePopup();
+        isTouchHandled = true;
+    }
+}
+
+void Main_Screen::openLanguagePopup() {
+    isMultiLanguagePopupOpen = true;
+    demoClass::KyrPromotion_ShowHomeScreenPopup(false);
+    demoClass::KyrPromotion_HideMoreButton();
+    isMultiFromMainScreen = true;
+    flag_set = 0;
+    if (music == 1) eng::AudioEngine::instance().playEffect(kClick);
+    languageButton->runAction(jellyBounce());
+    // One popup at a time: an earlier one (open, or closed and parked off screen) goes first.
+    if (eng::Layer* old = lang.get(); old && old->parent() == this) removeChild(old);
+    auto popup = LanguageSelection::create();
+    lang = popup.get();
+    addChild(popup, kPopupZ);
+}
+
+void Main_Screen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (!touches.empty()) touchPoint = convertToNodeSpace(touches.front()->location);
+}
+
+void Main_Screen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    if (!touches.empty()) touchPoint = convertToNodeSpace(touches.front()->location);
+    isTouchHandled = false;
+}
+
+void Main_Screen::onKeyBackClicked() {
+    if (isMultiLanguagePopupOpen) {
+        demoClass::KyrPromotion_ShowHomeScreenPopup(true);
+        demoClass::KyrPromotion_ShowMoreButton();
+        isMultiLanguagePopupOpen = false;
+        if (eng::Layer* popup = lang.get(); popup && popup->parent() == this) removeChild(popup);
+        return;
+    }
+    ENG_LOG("Back Key Click in else");
+    demoClass::callGetInstance();
+}
+
+// --- settings panel ----------------------------------------------------------------------------------
+
+void Main_Screen::create_SettingPanel() {
+    auto handler = [this](eng::MenuItemImage* item) { ActionOnSettingPanel(item); };
+    auto makeItem = [&](const char* picture, int tag) {
+        auto item = eng::MenuItemImage::create(picture, picture, handler);
+        item->setScale(baseScaleX(), 0.8f * baseScaleY());
+        item->setTag(tag);
+        item->setPosition(design(kPanelItemRest));
+        return item;
+    };
+    auto setting = makeItem("setting-button.png", kSettingTag);
+    auto sound = makeItem("sound-on-button.png", kSoundTag);
+    auto share = makeItem("share-button.png", kShareTag);
+    settingButton = setting.get();
+    soundButton = sound.get();
+    shareButton = share.get();
+
+    // Added last, the settings button is drawn over the two buttons resting under it.
+    settingMenu = addChild(eng::Menu::create({sound, share, setting}), kPanelZ);
+    settingMenu->setPosition(design(kPanelMenuPlace));
+
+    const char* soundPicture = music == 1 ? "sound-on-button.png" : "sound-off-button.png";
+    soundButton->setSelectedImage(soundPicture);
+    soundButton->setNormalImage(soundPicture);
+
+    DisabledPanel();
+    isPanelOpen = false;
+}
+
+void Main_Screen::ActionOnSettingPanel(eng::MenuItemImage* item) {
+    switch (item->tag()) {
+    case kSettingTag:
+        toggleSettingPanel();
+        break;
+    case kSoundTag:
+        toggleSound();
+        break;
+    case kShareTag:
+        sharePicture();
+        break;
+    default:
+        break;
+    }
+}
+
+// The panel's clicks sound whatever the sound switch says.
+void Main_Screen::playPanelClick(bool stopPrevious) {
+    auto& audio = eng::AudioEngine::instance();
+    if (stopPrevious && clickEffectId != 0) audio.stopEffect(clickEffectId);
+    clickEffectId = audio.playEffect(kClick);
+}
+
+void Main_Screen::toggleSettingPanel() {
+    eng::MenuItemImage* const sliding[] = {soundButton, shareButton};
+    if (!isPanelOpen) {
+        playPanelClick(true);
+        isPanelOpen = true;
+        DisabledPanel();
+        scheduleOnce(&Main_Screen::EnabledPanel, 1.0f);
+        const eng::Vec2 origin = settingButton->position();
+        const float width = settingButton->boundingBox().size.width;
+        for (int i = 1; i <= 2; ++i) {
+            eng::MenuItemImage* button = sliding[i - 1];
+            button->stopAllActions();
+            button->runAction(
+                eng::easeBackOut(eng::moveTo(1.0f, {origin.x + (width + kPanelGap) * i, origin.y})));
+        }
+        return;
+    }
+    unschedule(&Main_Screen::EnabledPanel);
+    playPanelClick(true);
+    isPanelOpen = false;
+    for (eng::MenuItemImage* button : sliding) {
+        button->stopAllActions();
+        button->setEnabled(false);
+        button->runAction(eng::moveTo(1.0f, design(kPanelItemRest)));
+    }
+}
+
+void Main_Screen::toggleSound() {
+    playPanelClick(true);
+    auto& audio = eng::AudioEngine::instance();
+    // Only the volume changes: the music keeps running, and every effect checks the switch itself.
+    if (music == 1) {
+        music = 0;
+        audio.setBackgroundMusicVolume(0.0f);
+        soundButton->setNormalImage("sound-off-button.png");
+    } else {
+        music = 1;
+        audio.setBackgroundMusicVolume(1.0f);
+        soundButton->setNormalImage("sound-on-button.png");
+    }
+}
+
+void Main_Screen::sharePicture() {
+    demoClass::KyrPromotion_HideMoreButton();
+    DisabledPanel();
+    scheduleOnce(&Main_Screen::EnabledPanel, 2.0f);
+    scheduleOnce(&Main_Screen::More_delay, 0.5f);
+    setTouchesOn(false);
+    scheduleOnce(&Main_Screen::TouchEnable, 2.0f);
+    playPanelClick(false);
+
+    eng::Director& director = eng::Director::instance();
+    director.textureCache().removeAllTextures();
+
+    // The buttons leave the picture and come back within this callback, so the screen never shows
+    // them away; they go back exactly where they were, even in the middle of their entrance.
+    const eng::Vec2 playPlace = playButton->position();
+    const eng::Vec2 languagePlace = languageButton->position();
+    playButton->setPosition(kParkedForCapture);
+    languageButton->setPosition(kParkedForCapture);
+    HideSettingPanel();
+
+    const eng::Size win = winSize();
+    const std::string path = eng::FileUtils::instance().writablePath() + kSharePictureFile;
+    // A picture that cannot be written has been logged by the engine; the sheet is asked for anyway.
+    if (captureToPng(parent() ? parent() : this, int(win.width), int(win.height), path))
+        ENG_LOG("Image Captured Successfully");
+
+    ShowSettingPanel();
+    playButton->setPosition(playPlace);
+    languageButton->setPosition(languagePlace);
+
+    demoClass::Open_Share_Sheet();
+}
+
+void Main_Screen::ShowSettingPanel() {
+    for (eng::MenuItemImage* item : {settingButton, soundButton, shareButton}) item->setVisible(true);
+}
+
+void Main_Screen::HideSettingPanel() {
+    for (eng::MenuItemImage* item : {settingButton, soundButton, shareButton}) item->setVisible(false);
+}
+
+void Main_Screen::EnabledPanel() {
+    soundButton->setEnabled(true);
+    shareButton->setEnabled(true);
+}
+
+void Main_Screen::DisabledPanel() {
+    soundButton->setEnabled(false);
+    shareButton->setEnabled(false);
+}
+
+void Main_Screen::TouchEnable() {
+    setTouchesOn(true);
+}
+
+void Main_Screen::More_delay() {
+    demoClass::KyrPromotion_ShowMoreButton();
+}
+
+} // namespace solvane

@@ -1,0 +1,287 @@
+// The style selection scene: the cards flying out with their captions, the attention cycle, the
+// choice of a style, back (button and key), the language popup and the idle prompt.
+// Depends on the menu fixture, the menu scenes and the scene that follows a choice.
+#include "menu_fixture.h"
+
+#include "menus/after_selection.h"
+#include "menus/hair_style_select_view.h"
+#include "menus/language_selection.h"
+#include "menus/main_screen.h"
+
+#include <cmath>
+#include <map>
+
+using namespace solvane;
+using menutest::centreOf;
+using menutest::idlePromptsPlayed;
+
+namespace {
+
+constexpr eng::Vec2 kCardPlaces[5] = {{176, 777}, {583, 777}, {384, 512}, {176, 275}, {600, 275}};
+
+class StyleSelection : public menutest::MenuFixture {
+  public: // the case tables reach these through the fixture
+    void runSelection() { run(Hair_Style_Select_View::scene()); }
+    void runSelectionAtRest() {
+        runSelection();
+        driver().step(2.0f);
+    }
+    // A picture shown twice: the visible node, and the half-size touch copy behind it (z -1).
+    eng::Sprite* shown(const std::string& picture, bool touchCopy) const {
+        for (auto* s : menutest::spritesShowing(scene(), picture))
+            if ((s->zOrder() < 0) == touchCopy) return s;
+        return nullptr;
+    }
+    eng::Sprite* card(int style) const { return shown("style-" + std::to_string(style) + ".png", false); }
+    eng::Sprite* touchCard(int style) const { return shown("style-" + std::to_string(style) + ".png", true); }
+    // The captions, one per card in style order (found without the pictures).
+    eng::Label* caption(int style) const {
+        auto labels = menutest::nodesOf<eng::Label>(scene());
+        return style <= int(labels.size()) ? labels[style - 1] : nullptr;
+    }
+    eng::Sprite* backButton() const { return shown("previous.png", false); }
+    eng::Sprite* backRegion() const { return shown("previous.png", true); }
+    eng::Sprite* languageButton() const { return sprite("multi_btn1.png"); }
+};
+
+} // namespace
+
+TEST_F(StyleSelection, CardsFlyOutAndTouchingStyleTwoLeadsOn) {
+    MENUS_NEED_PICTURES();
+    runSelection();
+    EXPECT_EQ(hostCallCount("GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)"), 1);
+    EXPECT_EQ(hostCallCount("EngineActivity.showInterstitialAd"), 1);
+    EXPECT_FLOAT_EQ(eng::AudioEngine::instance().backgroundMusicVolume(), 0.2f);
+
+    // The five cards grow out of the centre to their places in 1.5 s, captions in red.
+    EXPECT_LT(card(1)->scaleX(), 0.1f);
+    driver().step(1.5f);
+    for (int style = 1; style <= 5; ++style) {
+        SCOPED_TRACE(style);
+        EXPECT_NEAR(card(style)->position().x, kCardPlaces[style - 1].x, 0.01);
+        EXPECT_NEAR(card(style)->position().y, kCardPlaces[style - 1].y, 0.01);
+        EXPECT_FLOAT_EQ(card(style)->scaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(touchCard(style)->scaleX(), 0.5f);
+        EXPECT_EQ(caption(style)->string(), "Hair Style " + std::to_string(style));
+        EXPECT_EQ(caption(style)->color(), (eng::Color3B{255, 0, 0}));
+    }
+
+    clearSounds();
+    driver().tap(centreOf(card(2)));
+    EXPECT_EQ(select_hair_style, 2);
+    EXPECT_EQ(timesPlayed("other Button_2.mp3"), 1);
+    EXPECT_EQ(timesPlayed("Partical.mp3"), 1);
+    auto* sparkles = menutest::nodesOf<eng::ParticleSystem>(scene()).front();
+    EXPECT_TRUE(sparkles->isActive());
+    EXPECT_EQ(sparkles->position(), card(2)->position());
+
+    // The chosen card flies to the centre and bounces while the others shrink away.
+    driver().step(1.6f);
+    EXPECT_NEAR(card(2)->position().x, 384, 0.01);
+    EXPECT_NEAR(card(2)->position().y, 512, 0.01);
+    EXPECT_FLOAT_EQ(card(1)->scaleX(), 0.0f);
+    EXPECT_GT(card(2)->scaleX(), 1.05f) << "bouncing";
+    driver().tap(centreOf(card(2)));
+    EXPECT_EQ(timesPlayed("Partical.mp3"), 1) << "touches stay off after the choice";
+
+    // About 2.3 s after the choice the game goes on, or stays while there is no scene to go to.
+    driver().step(1.0f);
+    if (layer<Hair_Style_Select_View>()) {
+        EXPECT_TRUE(log.contains("spa scene not available yet"));
+    } else {
+        EXPECT_EQ(layer<Main_Screen>(), nullptr);
+    }
+    EXPECT_EQ(select_hair_style, 2);
+}
+
+TEST_F(StyleSelection, CaptionsFollowTheLanguage) {
+    struct Case {
+        int language;
+        const char* styleThree;
+        float size;
+    };
+    const Case cases[] = {
+        {0, "发型 3", 30},          {1, "Modèle de cheveux 3", 20},  {3, "Estilo de pelo 3", 25},
+        {6, "ヘアースタイル3", 20}, {7, "Stijl 3 van het haar", 20}, {8, "3 الشعر نمط", 30},
+        {10, "Hair Style 3", 30},   {11, "Hair_Style-3", 30},        {-1, "Hair_Style-3", 30},
+        {54, "Hair_Style-3", 30}, // a device index the language decision never mapped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        start(768, 1024);
+        LanguageID = c.language;
+        runSelection();
+        ASSERT_NE(caption(3), nullptr);
+        EXPECT_EQ(caption(3)->string(), c.styleThree);
+        for (int style = 1; style <= 5; ++style) EXPECT_FLOAT_EQ(caption(style)->fontSize(), c.size);
+        EXPECT_EQ(caption(3)->fontName(), "xeranda");
+        EXPECT_EQ(hostCallCount("Solvane.call_multilang(" + std::to_string(c.language) + ")"), 1);
+        EXPECT_EQ(log.contains("has no captions"), c.language < 0 || c.language > 10);
+        log.clear();
+    }
+}
+
+TEST_F(StyleSelection, BackAndLanguageRegionsSitFiftyUnitsBelowTheirButtons) {
+    MENUS_NEED_PICTURES();
+    struct Case {
+        const char* name;
+        std::function<eng::Vec2(StyleSelection&)> at;
+        bool back, language;
+    };
+    auto regionOf = [](StyleSelection& s, bool back) {
+        return menutest::worldBox(back ? s.backRegion() : s.languageButton());
+    };
+    const Case cases[] = {
+        {"just above the drawn back button",
+         [](StyleSelection& s) {
+             auto b = menutest::worldBox(s.backButton());
+             return eng::Vec2{b.midX(), b.maxY() + 2};
+         },
+         false, false},
+        {"just below the drawn back button",
+         [](StyleSelection& s) {
+             auto b = menutest::worldBox(s.backButton());
+             return eng::Vec2{b.midX(), b.minY() - 2};
+         },
+         true, false},
+        {"top of the back region as drawn",
+         [&](StyleSelection& s) {
+             auto b = regionOf(s, true);
+             return eng::Vec2{b.midX(), b.maxY() - 45};
+         },
+         false, false},
+        {"bottom of the back region, moved down",
+         [&](StyleSelection& s) {
+             auto b = regionOf(s, true);
+             return eng::Vec2{b.midX(), b.minY() - 45};
+         },
+         true, false},
+        {"top of the language button as drawn",
+         [&](StyleSelection& s) {
+             auto b = regionOf(s, false);
+             return eng::Vec2{b.midX(), b.maxY() - 45};
+         },
+         false, false},
+        {"just below the drawn language button",
+         [&](StyleSelection& s) {
+             auto b = regionOf(s, false);
+             return eng::Vec2{b.midX(), b.minY() - 2};
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(768, 1024);
+        runSelectionAtRest();
+        driver().tap(c.at(*this));
+        EXPECT_EQ(select_hair_style == -1, c.back);
+        EXPECT_EQ(lang_LevelScreen.get() != nullptr, c.language);
+        driver().step(1.1f);
+        EXPECT_EQ(layer<Main_Screen>() != nullptr, c.back) << "back leads to the title one second later";
+    }
+}
+
+TEST_F(StyleSelection, AttentionCycleStartsWithTheMiddleCard) {
+    MENUS_NEED_PICTURES();
+    runSelection();
+    // The first moment each node starts turning in the cycle (the buttons are still turning in until 2 s).
+    std::map<std::string, float> firstTurn;
+    auto note = [&](const std::string& name, eng::Node* n, float t, bool turning) {
+        if (turning && !firstTurn.count(name)) firstTurn[name] = t;
+    };
+    for (int f = 2; f <= 17 * 60; ++f) {
+        driver().frame();
+        const float t = f / 60.0f;
+        for (int style = 1; style <= 5; ++style)
+            note("card " + std::to_string(style), card(style), t, std::fabs(card(style)->rotation()) > 0.5f);
+        if (t > 2.1f) {
+            note("back", backButton(), t, backButton()->numberOfRunningActions() > 0);
+            note("language", languageButton(), t, languageButton()->numberOfRunningActions() > 0);
+        }
+    }
+    // Card wiggles start 1.2 s after their tick (a short wait and the scale come first).
+    const std::pair<const char*, float> expected[] = {
+        {"card 3", 3.2f},    {"card 4", 5.2f},  {"card 5", 7.2f}, {"back", 8.0f},
+        {"language", 10.0f}, {"card 1", 13.2f}, {"card 2", 15.2f}};
+    for (auto [name, t] : expected) {
+        ASSERT_TRUE(firstTurn.count(name)) << name;
+        EXPECT_NEAR(firstTurn[name], t, 0.05) << name;
+    }
+}
+
+TEST_F(StyleSelection, BackKeyClosesThePopupFirstThenLeavesForTheTitle) {
+    MENUS_NEED_PICTURES();
+    runSelectionAtRest();
+    driver().tap(centreOf(languageButton()) - eng::Vec2{0, 20});
+    ASSERT_NE(lang_LevelScreen.get(), nullptr);
+    EXPECT_TRUE(log.contains("multilang"));
+    EXPECT_EQ(flag_set, 0);
+    clearHostCalls();
+
+    driver().backKey();
+    EXPECT_EQ(lang_LevelScreen.get(), nullptr) << "the popup is removed";
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"Solvane.showMore"}));
+    driver().step(0.5f);
+    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr) << "the scene stays";
+
+    clearSounds();
+    clearHostCalls();
+    driver().backKey();
+    driver().backKey(); // a second press before the swap builds no second title
+    auto& events = eng::AudioEngine::instance().events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, eng::AudioEvent::EffectStopAll);
+    EXPECT_EQ(events[1].file, "other Button_2.mp3");
+    driver().frame();
+    EXPECT_NE(layer<Main_Screen>(), nullptr) << "the title at once";
+    EXPECT_EQ(hostCallCount("GoogleAnalytics.sendScreen(Solvane_Main_Screen)"), 1);
+}
+
+TEST_F(StyleSelection, OpeningThePopupSilencesTheIdlePromptForGood) {
+    MENUS_NEED_PICTURES();
+    struct Case {
+        const char* name;
+        bool openPopup;
+        int music;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"nothing touched", false, 1, 2},
+        {"popup opened and closed", true, 1, 0},
+        {"sound off", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(768, 1024);
+        music = c.music;
+        runSelectionAtRest();
+        if (c.openPopup) {
+            driver().tap(centreOf(languageButton()) - eng::Vec2{0, 20});
+            ASSERT_NE(lang_LevelScreen.get(), nullptr);
+            driver().step(0.5f);
+            auto closes = menutest::nodesOf<eng::MenuItemImage>(lang_LevelScreen.get());
+            for (auto* i : closes)
+                if (i->tag() == 1001) driver().tapNode(i);
+            ASSERT_FALSE(isMultiLanguagePopupOpen);
+        }
+        clearSounds();
+        driver().step(99.0f);
+        EXPECT_EQ(idlePromptsPlayed(), c.prompts);
+    }
+}
+
+TEST_F(StyleSelection, TheSceneAfterAChoiceIsPluggedInOnePlace) {
+    // Until the spa exists there is no scene to go to, and the selection says so and stays.
+    if (createSceneAfterSelection()) GTEST_SKIP() << "a scene follows the choice";
+    runSelectionAtRest();
+    select_hair_style = 4;
+    layer<Hair_Style_Select_View>()->Display_view();
+    EXPECT_TRUE(log.contains("spa scene not available yet"));
+    driver().frame();
+    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+
+    select_hair_style = 0; // neither a style nor back
+    layer<Hair_Style_Select_View>()->Display_view();
+    driver().frame();
+    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+}
