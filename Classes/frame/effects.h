@@ -1,4 +1,5 @@
 // Small effects every scene shares: the jelly bounce of a pressed button and the idle voice prompt.
+// Depends on the engine's actions and audio, the design space and the sound switch.
 #pragma once
 
 #include "core/action.h"
@@ -7,6 +8,9 @@ namespace solvane {
 
 // Five 0.1 s scalings around the mean base scale m: (1.1m, m), (m, 1.1m), (1.1m, m), (m, 1.1m), (m, m).
 eng::ActionPtr jellyBounce();
+
+// How often the title, the selection and the spa schedule their idle prompt.
+inline constexpr float kIdlePromptSeconds = 50.0f;
 
 // One idle voice prompt, chosen at random among five, when the sound is on and the scene is not busy.
 void playIdlePrompt(bool sceneBusy);

@@ -1,0 +1,248 @@
+// The play-scene frame shared by the spa and the hair scenes.
+// Depends on the engine, the shell's globals and design space, the shared effects and the selection scene.
+#include "play_scene.h"
+
+#include "core/audio.h"
+#include "core/director.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "frame/effects.h"
+#include "menus/hair_style_select_view.h"
+#include "shell/design.h"
+#include "shell/globals.h"
+
+#include <vector>
+
+namespace solvane {
+namespace {
+
+constexpr float kTouchOnDelay = 1.3f;
+constexpr int kBackMenuZ = 50;
+constexpr int kBackMenuItemTag = 1001;
+constexpr float kBackItemHeightFactor = 0.8f;
+// Parking points, window units.
+constexpr eng::Vec2 kButtonsParked{1e10f, 1e10f};
+constexpr eng::Vec2 kIndicatorParked{50000, 50000};
+constexpr float kHintMoveSeconds = 1.0f;
+
+constexpr const char* kBackButtonPicture = "menu-button.png";
+constexpr const char* kHintHandPicture = "Pendrik Hand.png";
+constexpr const char* kClickSound = "other Button_2.mp3";
+
+constexpr const char* kFinishBurstFile = "PressView_Finish1Par.plist";
+constexpr eng::Vec2 kFinishBurstPlace{384, 512};
+constexpr int kFinishBurstZ = 22;
+constexpr const char* kPopBurstFile = "pop.plist";
+constexpr int kPopBurstZ = 100;
+constexpr const char* kBurstSound = "Partical.mp3";
+
+// Indexed by the applause number r - 1.
+constexpr const char* kApplauseVoices[4] = {"i am sure it will look good.mp3", "i look so doffrents.mp3",
+                                            "thank you so much.mp3", "i loved your work.mp3"};
+
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
+
+// A burst scaled by width / 768 and then by height / 1024: the second scale is the one that stays.
+eng::RefPtr<eng::ParticleSystem> makeBurst(const char* file) {
+    auto burst = eng::ParticleSystem::create(file);
+    burst->setScale(baseScaleX());
+    burst->setScale(baseScaleY());
+    // A scene where bursts keep coming must not collect the finished ones.
+    burst->setAutoRemoveOnFinish(true);
+    return burst;
+}
+
+} // namespace
+
+PlayScene::PlayScene(const FrameTraits& traits) : traits_(traits) {
+    for (size_t i = 0; i < rubSoundIds.size(); ++i) rubSoundIds[i] = &ownRubSoundIds_[i];
+}
+
+// --- creation -------------------------------------------------------------------------------
+
+void PlayScene::startFrame() {
+    setKeypadEnabled(true);
+    if (traits_.touchesOnAtCreation) setTouchEnabled(true);
+    scheduleOnce(&PlayScene::startSound, 0);
+    scheduleOnce(&PlayScene::SetTouchOn, kTouchOnDelay);
+    scheduleHint(traits_.firstHintDelay);
+    if (traits_.idlePrompt) schedule(&PlayScene::idel_Sound, kIdlePromptSeconds);
+}
+
+void PlayScene::applySoundSwitch() {
+    if (music == 1) {
+        audio().resumeBackgroundMusic();
+        audio().setEffectsVolume(1);
+    } else if (music == 0) {
+        audio().pauseBackgroundMusic();
+        audio().setEffectsVolume(0);
+    }
+}
+
+void PlayScene::createFrameNodes() {
+    hintHand = addChild(eng::Sprite::create(kHintHandPicture), traits_.hintHandZ);
+    setBaseScale(hintHand);
+    hintHand->setPosition(design(traits_.hintHandPlace));
+    hintHand->setVisible(false);
+
+    auto item = eng::MenuItemImage::create(kBackButtonPicture, kBackButtonPicture,
+                                           [this](eng::MenuItemImage*) { method_level(); });
+    item->setTag(kBackMenuItemTag);
+    item->setScale(baseScaleX(), baseScaleY() * kBackItemHeightFactor);
+    backMenuItem = item.get();
+    backMenu = addChild(eng::Menu::create({item}), kBackMenuZ);
+    backMenu->setPosition(design(traits_.backMenuPlace));
+
+    if (traits_.undoVerticalSqueeze) schedule(&PlayScene::view_scale_Set, 0);
+}
+
+void PlayScene::addFrameButton(eng::Node* button) {
+    if (button) extraButtons_.push_back(button);
+}
+
+// --- touches and leaving --------------------------------------------------------------------
+
+void PlayScene::SetTouchOn() {
+    setTouchEnabled(true);
+}
+
+void PlayScene::method_level() {
+    if (isLeaving_) return;
+    if (backMenuItem) backMenuItem->setEnabled(false);
+    leaveToSelection();
+}
+
+void PlayScene::onKeyBackClicked() {
+    if (isLeaving_) return;
+    if (traits_.backKeyLogLine) ENG_LOG("%s", traits_.backKeyLogLine);
+    if (backMenuItem) backMenuItem->setEnabled(false);
+    leaveToSelection();
+}
+
+void PlayScene::leaveToSelection() {
+    // The swap waits for the next frame: until then a second press must not start a second one.
+    isLeaving_ = true;
+    audio().stopAllEffects();
+    audio().playEffect(kClickSound);
+    setTouchEnabled(false);
+    setKeypadEnabled(false);
+    eng::Director::instance().replaceScene(Hair_Style_Select_View::scene());
+}
+
+void PlayScene::hide_btn_all() {
+    if (backMenu) {
+        backMenu->setVisible(false);
+        backMenu->setPosition(kButtonsParked);
+    }
+    for (auto& b : extraButtons_)
+        if (eng::Node* node = b.get()) node->setVisible(false);
+}
+
+void PlayScene::Display_btn_all() {
+    if (backMenu) {
+        backMenu->setVisible(true);
+        backMenu->setPosition(design(traits_.backMenuPlace));
+    }
+    for (auto& b : extraButtons_)
+        if (eng::Node* node = b.get()) node->setVisible(true);
+}
+
+// --- hints ----------------------------------------------------------------------------------
+
+void PlayScene::stop_hand() {
+    if (!hintHand) return;
+    hintHand->setVisible(false);
+    hintHand->stopAllActions();
+}
+
+void PlayScene::hide_hand2() {
+    if (hintHand) hintHand->setVisible(false);
+}
+
+void PlayScene::Hide_indcator() {
+    if (indicatorSprite) indicatorSprite->setPosition(kIndicatorParked);
+}
+
+void PlayScene::scheduleHint(float delay) {
+    scheduleOnce(&PlayScene::hend_move, delay);
+}
+
+void PlayScene::playHintPath(std::initializer_list<eng::Vec2> designPoints) {
+    if (!hintHand || designPoints.size() == 0) return;
+    eng::Vec2 start = design(*designPoints.begin());
+    hintHand->setPosition(start);
+    hintHand->setVisible(true);
+    std::vector<eng::ActionPtr> moves{eng::moveTo(0, start)};
+    for (auto it = designPoints.begin() + 1; it != designPoints.end(); ++it)
+        moves.push_back(eng::moveTo(kHintMoveSeconds, design(*it)));
+    hintHand->runAction(eng::sequence(
+        {eng::repeat(eng::sequence(std::move(moves)), 1), eng::callFunc([this] { hide_hand2(); })}));
+}
+
+// --- sounds ---------------------------------------------------------------------------------
+
+void PlayScene::startSound() {
+    if (traits_.openingMusicVolume >= 0) audio().setBackgroundMusicVolume(traits_.openingMusicVolume);
+    if (music == 1) openingVoiceId = audio().playEffect(traits_.openingVoice);
+}
+
+void PlayScene::startRubBurst(unsigned& id, const char* effect, float burstSeconds) {
+    if (rubSoundPlaying != 0) return;
+    rubSoundPlaying = 1;
+    if (music == 1) id = audio().playEffect(effect);
+    scheduleOnce(&PlayScene::startFaceSound, burstSeconds);
+}
+
+void PlayScene::startFaceSound() {
+    for (int i = 0; i < traits_.rubSlotCount && i < kMaxRubSlots; ++i)
+        if (unsigned id = *rubSoundIds[size_t(i)]; id != 0) audio().stopEffect(id);
+    rubSoundPlaying = 0;
+}
+
+void PlayScene::idel_Sound() {
+    playIdlePrompt(idleBusy());
+}
+
+// --- bursts ---------------------------------------------------------------------------------
+
+void PlayScene::Partical() {
+    auto burst = makeBurst(kFinishBurstFile);
+    burst->setPosition(design(kFinishBurstPlace));
+    finishParticles = addChild(burst, kFinishBurstZ);
+    if (music != 1) return;
+    audio().playEffect(kBurstSound);
+    unsigned r = 0;
+    switch (traits_.applause) {
+    case ApplauseVoice::None:
+        return;
+    case ApplauseVoice::LowBitsOfRandom32:
+        r = eng::Random::instance().next32() & 3u;
+        break;
+    case ApplauseVoice::Lrand48Modulo4:
+        r = unsigned(eng::Random::instance().lrand48() % 4);
+        break;
+    }
+    audio().playEffect(kApplauseVoices[r]);
+}
+
+PopBurst PlayScene::popBurstPlace() const {
+    return {design(384, 512)};
+}
+
+void PlayScene::partical1() {
+    PopBurst where = popBurstPlace();
+    auto burst = makeBurst(kPopBurstFile);
+    burst->setPosition(where.place);
+    popParticles = addChild(burst, kPopBurstZ);
+    if (music == 1 && !where.silent) audio().playEffect(kBurstSound);
+}
+
+// --- every frame ----------------------------------------------------------------------------
+
+void PlayScene::view_scale_Set() {
+    if (eng::Scene* running = eng::Director::instance().runningScene()) running->setScaleY(1.0f);
+}
+
+} // namespace solvane

@@ -1,0 +1,32 @@
+// The finger trace of the hair scenes: a light pink trail of dots stamped into a window-sized render
+// target while a stroke is traced, kept until the stroke logic wipes it. Depends on the engine's render
+// targets and sprites and on the design space.
+#pragma once
+
+#include "core/render_texture.h"
+#include "core/sprite.h"
+
+namespace solvane {
+
+// The dot sits below the background picture, so only its stamps are seen.
+inline constexpr int kTraceDotZStyle1 = -10;
+inline constexpr int kTraceDotZStyles2To5 = -1;
+constexpr int traceDotZOrder(int style) {
+    return style == 1 ? kTraceDotZStyle1 : kTraceDotZStyles2To5;
+}
+
+class TracePainter {
+  public:
+    // Adds traceTarget and traceDot to the scene; both live as long as the painter.
+    void createTrace(eng::Node* scene, int dotZOrder);
+    // Stamps one dot per unit of distance from start towards end (window units), the first at start and
+    // none for a segment of length 0; traceDot stays at the last stamp.
+    void drow(eng::Vec2 start, eng::Vec2 end);
+    // Clears the trace to transparent black.
+    void wipeTrace();
+
+    eng::RefPtr<eng::RenderTexture> traceTarget;
+    eng::RefPtr<eng::Sprite> traceDot;
+};
+
+} // namespace solvane
