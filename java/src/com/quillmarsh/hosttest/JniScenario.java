@@ -36,6 +36,9 @@ public final class JniScenario {
             case "back-key" -> backKey();
             case "touch" -> touch();
             case "garbage" -> garbage();
+            case "choose-style" -> chooseStyle();
+            case "popup-french" -> popupFrench();
+            case "share" -> share();
             default -> throw new IllegalArgumentException("no scenario " + args[0]);
         }
         dump();
@@ -138,6 +141,40 @@ public final class JniScenario {
             AndroidJNI.AdColonyVideoShown();
         });
         EngineRenderer.nativeTouchesMove(new int[] {}, new float[] {}, new float[] {});
+        step(0.6f);
+    }
+
+    // Title, play button, selection, style 2. Places are design points, which are view pixels on a
+    // 768 x 1024 surface with y turned downward.
+    static void chooseStyle() {
+        step(2.5f);
+        mark("play button");
+        tap(340, HEIGHT - 425);
+        step(2.8f);
+        mark("style 2");
+        tap(583, HEIGHT - 777);
+        step(4.0f);
+    }
+
+    // The title's language button, then French in the popup (portrait place (380, 740)).
+    static void popupFrench() {
+        step(2.5f);
+        tap(268, HEIGHT - 204);
+        step(0.5f);
+        mark("French");
+        tap(380, HEIGHT - 740);
+        step(1.5f);
+    }
+
+    // The settings button, then the share button two button widths and gaps to its right.
+    static void share() throws IOException {
+        step(2.5f);
+        int buttonWidth = ImageIO.read(new File(System.getenv("SOLVANE_ASSETS"), "setting-button.png")).getWidth();
+        float y = HEIGHT - 290;
+        tap(150, y);
+        step(1.2f);
+        mark("share");
+        tap(150 + 2 * (buttonWidth + 15), y);
         step(0.6f);
     }
 

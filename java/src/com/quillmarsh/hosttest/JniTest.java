@@ -10,6 +10,7 @@ package com.quillmarsh.hosttest;
 
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import javax.imageio.ImageIO;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
@@ -70,6 +71,54 @@ public final class JniTest {
         tapOnTitle();
         garbageFromJava();
         withoutAnalyticsClass();
+        playToAChosenStyle();
+        popupChoiceUsedByTheNextStart();
+        shareSavesThePicture();
+    }
+
+    void playToAChosenStyle() throws Exception {
+        Run r = run("choose-style", "en", freshDir(), classPath());
+        Check c = new Check("title, play button, selection, style 2 chosen", r);
+        c.hostInOrder("GoogleAnalytics.sendScreen(Solvane_Main_Screen)",
+                "GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)", "Solvane.mainScreenFalse",
+                "Solvane.call_multilang(10)", "EngineActivity.showInterstitialAd", "Solvane.showMore");
+        c.inOrder("MARK play button", "MARK style 2", "style 2");
+        c.contains("AUDIO EffectPlay Play Button_2.mp3");
+        c.contains("AUDIO EffectPlay Partical.mp3");
+        c.done();
+    }
+
+    void popupChoiceUsedByTheNextStart() throws Exception {
+        Path dir = freshDir();
+        Run first = run("popup-french", "de", dir, classPath());
+        Check c1 = new Check("French chosen in the language popup", first);
+        c1.inOrder("MARK French", "LanguageID IsLocalAppLanguage true 1");
+        c1.hostInOrder("Solvane.mainScreenFalse", "Solvane.hideMore", "Solvane.call_multilang(1)",
+                "GoogleAnalytics.sendScreen(Solvane_Main_Screen)");
+        c1.hostCount("GoogleAnalytics.sendScreen(Solvane_Main_Screen)", 2);
+        c1.settings("IsLocalAppLanguage\tbool\ttrue", "MyMultiLanguageID\tint\t1");
+        c1.done();
+
+        Run second = run("start", "de", dir, classPath());
+        Check c2 = new Check("the popup's choice at the next start", second);
+        c2.hostCount("EngineHelper.getCurrentLanguage", 0);
+        c2.count("LanguageID IsLocalAppLanguage true 1", 1);
+        c2.hostInOrder("Solvane.call_multilang(1)", "GoogleAnalytics.sendScreen(Solvane_Main_Screen)",
+                "Solvane.call_multilang(1)");
+        c2.done();
+    }
+
+    void shareSavesThePicture() throws Exception {
+        Path dir = freshDir();
+        Run r = run("share", "en", dir, classPath());
+        Check c = new Check("the share button saves the screen and opens the share sheet", r);
+        c.inOrder("MARK share", "Image Captured Successfully");
+        c.hostInOrder("Solvane.hideMore", "AndroidJNI.SaveImageAndroidJNI(Image_Save.png)", "Solvane.showMore");
+        Path picture = dir.resolve("Image_Save.png");
+        if (!Files.exists(picture)) c.problems.add("no " + picture);
+        else if (ImageIO.read(picture.toFile()).getWidth() != JniScenario.WIDTH)
+            c.problems.add(picture + " is not the width of the surface");
+        c.done();
     }
 
     void firstStartOnGermanDevice() throws Exception {
