@@ -7,7 +7,7 @@
 namespace solvane {
 
 class demoClass {
-public:
+  public:
     static void KyrPromotion_ShowMoreButton();
     static void KyrPromotion_HideMoreButton();
     static void KyrPromotion_ShowHomeScreenPopup(bool show);

@@ -6,7 +6,7 @@
 namespace solvane {
 
 class GoogleAnalytics {
-public:
+  public:
     static void setTrackerWithTrackingId(const std::string& id);
     static void sendScreen(const std::string& name);
     static void setTrackUncaughtExceptions(bool flag);

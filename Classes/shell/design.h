@@ -6,15 +6,29 @@
 
 namespace solvane {
 
-inline eng::Size winSize() { return eng::Director::instance().winSize(); }
-inline float baseScaleX() { return winSize().width / 768.0f; }
-inline float baseScaleY() { return winSize().height / 1024.0f; }
+inline eng::Size winSize() {
+    return eng::Director::instance().winSize();
+}
+inline float baseScaleX() {
+    return winSize().width / 768.0f;
+}
+inline float baseScaleY() {
+    return winSize().height / 1024.0f;
+}
 // The mean base scale; uniform scale actions use it.
-inline float meanScale() { return (baseScaleX() + baseScaleY()) * 0.5f; }
+inline float meanScale() {
+    return (baseScaleX() + baseScaleY()) * 0.5f;
+}
 // A design position placed in the window.
-inline eng::Vec2 design(float x, float y) { return {baseScaleX() * x, baseScaleY() * y}; }
-inline eng::Vec2 design(eng::Vec2 p) { return design(p.x, p.y); }
+inline eng::Vec2 design(float x, float y) {
+    return {baseScaleX() * x, baseScaleY() * y};
+}
+inline eng::Vec2 design(eng::Vec2 p) {
+    return design(p.x, p.y);
+}
 // Scales a node by s times the base scale (non-uniform).
-inline void setBaseScale(eng::Node* n, float s = 1.0f) { n->setScale(baseScaleX() * s, baseScaleY() * s); }
+inline void setBaseScale(eng::Node* n, float s = 1.0f) {
+    n->setScale(baseScaleX() * s, baseScaleY() * s);
+}
 
 } // namespace solvane

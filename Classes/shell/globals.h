@@ -26,7 +26,9 @@ extern float Scale;
 
 // Number of game languages; LanguageID indexes every per-language table when it is below this.
 inline constexpr int kLanguageCount = 11;
-inline bool isGameLanguage(int id) { return id >= 0 && id < kLanguageCount; }
+inline bool isGameLanguage(int id) {
+    return id >= 0 && id < kLanguageCount;
+}
 
 // Back to the values of a fresh process (tests that start the game twice in one process).
 void resetGlobals();

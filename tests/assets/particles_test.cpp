@@ -27,9 +27,13 @@ std::string packDir() {
     return dir ? dir : "";
 }
 
-std::string packPath(const std::string& name) { return packDir() + "/" + name; }
+std::string packPath(const std::string& name) {
+    return packDir() + "/" + name;
+}
 
-bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool fileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
 std::vector<std::string> particleFiles() {
     std::vector<std::string> names;
@@ -55,13 +59,13 @@ struct Use {
     bool falls;
 };
 constexpr Use kUses[] = {
-    {"pop.plist", false, 40, 250, false},             // buttons, bowl, bands, clips and bows
-    {"blue_particle.plist", false, 50, 300, false},   // over a chosen style card
+    {"pop.plist", false, 40, 250, false},                    // buttons, bowl, bands, clips and bows
+    {"blue_particle.plist", false, 50, 300, false},          // over a chosen style card
     {"PressView_Finish1Par.plist", false, 300, 3000, false}, // the whole screen, from its centre
-    {"my_Shower.plist", true, 150, 500, true},        // from the shower head onto the face or hair
-    {"Dryer_Hair.plist", true, 80, 300, true},        // from the dryer onto the hair
-    {"My_Spary.plist", true, 40, 250, false},         // from the spray nozzle
-    {"delete_pimple.plist", false, 15, 120, false},   // on a popped pimple
+    {"my_Shower.plist", true, 150, 500, true},               // from the shower head onto the face or hair
+    {"Dryer_Hair.plist", true, 80, 300, true},               // from the dryer onto the hair
+    {"My_Spary.plist", true, 40, 250, false},                // from the spray nozzle
+    {"delete_pimple.plist", false, 15, 120, false},          // on a popped pimple
 };
 
 const Use* useOf(const std::string& file) {
@@ -98,13 +102,36 @@ bool readPlist(const std::string& path, Plist& out, std::string& error) {
 }
 
 const char* const kRealKeys[] = {
-    "duration", "particleLifespan", "particleLifespanVariance", "speed", "speedVariance", "angle",
-    "angleVariance", "startParticleSize", "startParticleSizeVariance", "finishParticleSize",
-    "finishParticleSizeVariance", "rotationStart", "rotationStartVariance", "rotationEnd",
-    "rotationEndVariance", "gravityx", "gravityy", "radialAcceleration", "radialAccelVariance",
-    "tangentialAcceleration", "tangentialAccelVariance", "sourcePositionx", "sourcePositiony",
-    "sourcePositionVariancex", "sourcePositionVariancey", "maxRadius", "maxRadiusVariance", "minRadius",
-    "rotatePerSecond", "rotatePerSecondVariance",
+    "duration",
+    "particleLifespan",
+    "particleLifespanVariance",
+    "speed",
+    "speedVariance",
+    "angle",
+    "angleVariance",
+    "startParticleSize",
+    "startParticleSizeVariance",
+    "finishParticleSize",
+    "finishParticleSizeVariance",
+    "rotationStart",
+    "rotationStartVariance",
+    "rotationEnd",
+    "rotationEndVariance",
+    "gravityx",
+    "gravityy",
+    "radialAcceleration",
+    "radialAccelVariance",
+    "tangentialAcceleration",
+    "tangentialAccelVariance",
+    "sourcePositionx",
+    "sourcePositiony",
+    "sourcePositionVariancex",
+    "sourcePositionVariancey",
+    "maxRadius",
+    "maxRadiusVariance",
+    "minRadius",
+    "rotatePerSecond",
+    "rotatePerSecondVariance",
 };
 const char* const kIntegerKeys[] = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"};
 const char* const kColours[] = {"startColor", "startColorVariance", "finishColor", "finishColorVariance"};
@@ -166,7 +193,8 @@ TEST_F(Particles, EveryFileHasTheKeysOfAnEmitterWithSaneValues) {
         }
         for (const char* key : {"blendFuncSource", "blendFuncDestination"}) {
             const int gl = int(p.number(key));
-            EXPECT_TRUE(gl == 0 || gl == 1 || (gl >= 0x300 && gl <= 0x308)) << key << " " << gl << " is no GL blend factor";
+            EXPECT_TRUE(gl == 0 || gl == 1 || (gl >= 0x300 && gl <= 0x308))
+                << key << " " << gl << " is no GL blend factor";
         }
     }
 }
@@ -188,7 +216,8 @@ TEST_F(Particles, EachFileFitsWhereTheGameShowsIt) {
             EXPECT_EQ(duration, -1) << "must flow for as long as the tool is held";
         } else {
             EXPECT_GT(duration, 0) << "must end by itself";
-            EXPECT_GE(std::min(perSecond * duration, p.number("maxParticles")), 15) << "too few for a visible burst";
+            EXPECT_GE(std::min(perSecond * duration, p.number("maxParticles")), 15)
+                << "too few for a visible burst";
         }
 
         // Where a particle of average speed and acceleration is at the end of an average life.

@@ -27,9 +27,13 @@ std::string packDir() {
     return dir ? dir : "";
 }
 
-std::string packPath(const std::string& name) { return packDir() + "/" + name; }
+std::string packPath(const std::string& name) {
+    return packDir() + "/" + name;
+}
 
-bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool fileExists(const std::string& path) {
+    return std::ifstream(path).good();
+}
 
 struct Row {
     std::string name, kind, what;
@@ -177,8 +181,8 @@ TEST_F(Sounds, VoiceLinesAreEvenlyLoud) {
         if (db < quietest) quietest = db, quietName = r.name;
         if (db > loudest) loudest = db, loudName = r.name;
     }
-    EXPECT_LT(loudest - quietest, 3.0) << quietName << " at " << quietest << " dBFS, " << loudName << " at "
-                                       << loudest << " dBFS";
+    EXPECT_LT(loudest - quietest, 3.0)
+        << quietName << " at " << quietest << " dBFS, " << loudName << " at " << loudest << " dBFS";
 }
 
 // Levelled to about -15 dBFS over their loudest 50 ms (steady loops and the music a little lower),
@@ -223,7 +227,8 @@ TEST_F(Sounds, LoopsAndTheMusicRepeatWithoutAGap) {
         }
         // No click at the seam: the step from the last sample to the first is an ordinary one.
         float largestStep = 0;
-        for (size_t i = 1; i < n; ++i) largestStep = std::max(largestStep, std::fabs(d.samples[i] - d.samples[i - 1]));
+        for (size_t i = 1; i < n; ++i)
+            largestStep = std::max(largestStep, std::fabs(d.samples[i] - d.samples[i - 1]));
         EXPECT_LE(std::fabs(d.samples[0] - d.samples[n - 1]), largestStep);
     }
 }
@@ -236,18 +241,10 @@ struct Caption {
     int size;
 };
 constexpr Caption kCaptions[] = {
-    {"发型 %d", 30},
-    {"Modèle de cheveux %d", 20},
-    {"Haar-Art %d", 30},
-    {"Estilo de pelo %d", 25},
-    {"Тип волос %d", 30},
-    {"헤어 스타일 %d", 30},
-    {"ヘアースタイル%d", 20},
-    {"Stijl %d van het haar", 20},
-    {"%d الشعر نمط", 30},
-    {"हेयर स्टाइल %d", 30},
-    {"Hair Style %d", 30},
-    {"Hair_Style-%d", 30},
+    {"发型 %d", 30},           {"Modèle de cheveux %d", 20},  {"Haar-Art %d", 30},
+    {"Estilo de pelo %d", 25}, {"Тип волос %d", 30},          {"헤어 스타일 %d", 30},
+    {"ヘアースタイル%d", 20},  {"Stijl %d van het haar", 20}, {"%d الشعر نمط", 30},
+    {"हेयर स्टाइल %d", 30},      {"Hair Style %d", 30},         {"Hair_Style-%d", 30},
 };
 
 std::vector<Uint32> codePoints(const std::string& utf8) {
@@ -280,7 +277,8 @@ TEST_F(Font, HasAGlyphForEveryCharacterOfEveryCaption) {
             char text[128];
             std::snprintf(text, sizeof text, caption.format, style);
             for (Uint32 cp : codePoints(text))
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << "U+" << std::hex << cp << " of \"" << text << "\"";
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                    << "U+" << std::hex << cp << " of \"" << text << "\"";
         }
     }
     TTF_CloseFont(font);

@@ -90,7 +90,9 @@ void drawDrop(cairo_t* cr, int size) {
 }
 
 void drawPuff(cairo_t* cr, int size) {
-    struct Blob { double x, y, r; };
+    struct Blob {
+        double x, y, r;
+    };
     static constexpr Blob blobs[] = {
         {0.40, 0.46, 0.24}, {0.60, 0.42, 0.22}, {0.50, 0.60, 0.25}, {0.33, 0.63, 0.17}, {0.67, 0.62, 0.18},
     };
@@ -110,7 +112,8 @@ void drawMist(cairo_t* cr, int size) {
         const double dist = (next() + next()) * 0.5 * size * 0.38; // denser towards the middle
         const double r = size * (0.02 + 0.03 * next());
         cairo_set_source_rgba(cr, 1, 1, 1, 0.5 + 0.5 * next());
-        cairo_arc(cr, size / 2.0 + std::cos(angle) * dist, size / 2.0 + std::sin(angle) * dist, r, 0, 2 * kPi);
+        cairo_arc(cr, size / 2.0 + std::cos(angle) * dist, size / 2.0 + std::sin(angle) * dist, r, 0,
+                  2 * kPi);
         cairo_fill(cr);
     }
 }
@@ -211,15 +214,17 @@ constexpr int GL_ONE = 1;
 constexpr int GL_SRC_ALPHA = 770;
 constexpr int GL_ONE_MINUS_SRC_ALPHA = 771;
 
-struct Colour { double r = 1, g = 1, b = 1, a = 1; };
+struct Colour {
+    double r = 1, g = 1, b = 1, a = 1;
+};
 
 struct Emitter {
     const char* file;
-    const char* texture;      // textureFileName
+    const char* texture;       // textureFileName
     bool embedTexture = false; // write textureImageData (and ship no file of that name)
     int maxParticles;
-    double duration;           // seconds of emission; -1 emits until stopped
-    int emitterType = 0;       // 0 gravity, 1 radius
+    double duration;     // seconds of emission; -1 emits until stopped
+    int emitterType = 0; // 0 gravity, 1 radius
     double life, lifeVar;
     double angle, angleVar;
     double speed, speedVar;
@@ -235,56 +240,175 @@ struct Emitter {
 
 constexpr Emitter kEmitters[] = {
     // Buttons, the cucumber bowl and every band, clip and bow put on the hair: a pop of ~100 points.
-    {.file = "pop.plist", .texture = "particle_star.png", .maxParticles = 120, .duration = 0.15,
-     .life = 0.55, .lifeVar = 0.2, .angle = 90, .angleVar = 180, .speed = 260, .speedVar = 80,
-     .gravityY = -150, .radialAccel = -150, .radialAccelVar = 50, .tangentialAccelVar = 40,
-     .posVarX = 6, .posVarY = 6, .startSize = 34, .startSizeVar = 12, .finishSize = 8, .finishSizeVar = 4,
-     .rotStartVar = 180, .rotEnd = 180, .rotEndVar = 180,
-     .start = {0.95, 0.6, 0.8, 1}, .startVar = {0.05, 0.35, 0.2, 0}, .finish = {1, 0.85, 0.4, 0},
+    {.file = "pop.plist",
+     .texture = "particle_star.png",
+     .maxParticles = 120,
+     .duration = 0.15,
+     .life = 0.55,
+     .lifeVar = 0.2,
+     .angle = 90,
+     .angleVar = 180,
+     .speed = 260,
+     .speedVar = 80,
+     .gravityY = -150,
+     .radialAccel = -150,
+     .radialAccelVar = 50,
+     .tangentialAccelVar = 40,
+     .posVarX = 6,
+     .posVarY = 6,
+     .startSize = 34,
+     .startSizeVar = 12,
+     .finishSize = 8,
+     .finishSizeVar = 4,
+     .rotStartVar = 180,
+     .rotEnd = 180,
+     .rotEndVar = 180,
+     .start = {0.95, 0.6, 0.8, 1},
+     .startVar = {0.05, 0.35, 0.2, 0},
+     .finish = {1, 0.85, 0.4, 0},
      .blendDst = GL_ONE},
     // The chosen style card (about 250 x 330 points): sparkles over the card that drift upwards.
-    {.file = "blue_particle.plist", .texture = "particle_glow.png", .maxParticles = 200, .duration = 0.6,
-     .life = 1.0, .lifeVar = 0.4, .angle = 90, .angleVar = 180, .speed = 120, .speedVar = 60,
-     .gravityY = 60, .tangentialAccelVar = 30, .posVarX = 110, .posVarY = 140,
-     .startSize = 26, .startSizeVar = 12, .finishSize = 4, .finishSizeVar = 3,
-     .start = {0.2, 0.5, 1, 1}, .startVar = {0.15, 0.2, 0, 0}, .finish = {0.55, 0.8, 1, 0},
+    {.file = "blue_particle.plist",
+     .texture = "particle_glow.png",
+     .maxParticles = 200,
+     .duration = 0.6,
+     .life = 1.0,
+     .lifeVar = 0.4,
+     .angle = 90,
+     .angleVar = 180,
+     .speed = 120,
+     .speedVar = 60,
+     .gravityY = 60,
+     .tangentialAccelVar = 30,
+     .posVarX = 110,
+     .posVarY = 140,
+     .startSize = 26,
+     .startSizeVar = 12,
+     .finishSize = 4,
+     .finishSizeVar = 3,
+     .start = {0.2, 0.5, 1, 1},
+     .startVar = {0.15, 0.2, 0, 0},
+     .finish = {0.55, 0.8, 1, 0},
      .finishVar = {0.1, 0.1, 0, 0}},
     // Celebration at the screen centre: a fountain that rises to the top and rains over the screen.
-    {.file = "PressView_Finish1Par.plist", .texture = "PressView_Finish1Par_confetti.png",
-     .embedTexture = true, .maxParticles = 600, .duration = 1.2, .life = 3.2, .lifeVar = 0.6,
-     .angle = 90, .angleVar = 55, .speed = 560, .speedVar = 160, .gravityY = -420,
-     .posVarX = 120, .posVarY = 20, .startSize = 28, .startSizeVar = 8, .finishSize = 24, .finishSizeVar = 8,
-     .rotStartVar = 180, .rotEndVar = 720,
-     .start = {0.6, 0.6, 0.6, 1}, .startVar = {0.4, 0.4, 0.4, 0}, .finish = {0.6, 0.6, 0.6, 0.4},
+    {.file = "PressView_Finish1Par.plist",
+     .texture = "PressView_Finish1Par_confetti.png",
+     .embedTexture = true,
+     .maxParticles = 600,
+     .duration = 1.2,
+     .life = 3.2,
+     .lifeVar = 0.6,
+     .angle = 90,
+     .angleVar = 55,
+     .speed = 560,
+     .speedVar = 160,
+     .gravityY = -420,
+     .posVarX = 120,
+     .posVarY = 20,
+     .startSize = 28,
+     .startSizeVar = 8,
+     .finishSize = 24,
+     .finishSizeVar = 8,
+     .rotStartVar = 180,
+     .rotEndVar = 720,
+     .start = {0.6, 0.6, 0.6, 1},
+     .startVar = {0.4, 0.4, 0.4, 0},
+     .finish = {0.6, 0.6, 0.6, 0.4},
      .finishVar = {0.4, 0.4, 0.4, 0}},
     // Placed at the shower head's nozzle: water falls about 300 points onto the face or hair below.
-    {.file = "my_Shower.plist", .texture = "particle_drop.png", .maxParticles = 220, .duration = -1,
-     .life = 0.7, .lifeVar = 0.15, .angle = 270, .angleVar = 12, .speed = 320, .speedVar = 60,
-     .gravityY = -500, .posVarX = 40, .posVarY = 4,
-     .startSize = 30, .startSizeVar = 8, .finishSize = 22, .finishSizeVar = 6,
-     .start = {0.6, 0.82, 1, 0.95}, .startVar = {0.05, 0.05, 0, 0.05}, .finish = {0.55, 0.75, 1, 0.2}},
+    {.file = "my_Shower.plist",
+     .texture = "particle_drop.png",
+     .maxParticles = 220,
+     .duration = -1,
+     .life = 0.7,
+     .lifeVar = 0.15,
+     .angle = 270,
+     .angleVar = 12,
+     .speed = 320,
+     .speedVar = 60,
+     .gravityY = -500,
+     .posVarX = 40,
+     .posVarY = 4,
+     .startSize = 30,
+     .startSizeVar = 8,
+     .finishSize = 22,
+     .finishSizeVar = 6,
+     .start = {0.6, 0.82, 1, 0.95},
+     .startVar = {0.05, 0.05, 0, 0.05},
+     .finish = {0.55, 0.75, 1, 0.2}},
     // Placed at the dryer's outlet, 160 points above the air box: warm puffs that spread going down.
-    {.file = "Dryer_Hair.plist", .texture = "particle_puff.png", .maxParticles = 90, .duration = -1,
-     .life = 0.8, .lifeVar = 0.25, .angle = 270, .angleVar = 28, .speed = 200, .speedVar = 50,
-     .tangentialAccelVar = 50, .posVarX = 40, .posVarY = 6,
-     .startSize = 24, .startSizeVar = 8, .finishSize = 70, .finishSizeVar = 16,
-     .rotStartVar = 180, .rotEnd = 90, .rotEndVar = 180,
-     .start = {1, 0.88, 0.65, 0.45}, .startVar = {0, 0.06, 0.1, 0.1}, .finish = {1, 0.72, 0.45, 0},
+    {.file = "Dryer_Hair.plist",
+     .texture = "particle_puff.png",
+     .maxParticles = 90,
+     .duration = -1,
+     .life = 0.8,
+     .lifeVar = 0.25,
+     .angle = 270,
+     .angleVar = 28,
+     .speed = 200,
+     .speedVar = 50,
+     .tangentialAccelVar = 50,
+     .posVarX = 40,
+     .posVarY = 6,
+     .startSize = 24,
+     .startSizeVar = 8,
+     .finishSize = 70,
+     .finishSizeVar = 16,
+     .rotStartVar = 180,
+     .rotEnd = 90,
+     .rotEndVar = 180,
+     .start = {1, 0.88, 0.65, 0.45},
+     .startVar = {0, 0.06, 0.1, 0.1},
+     .finish = {1, 0.72, 0.45, 0},
      .blendDst = GL_ONE},
     // Placed at the spray can's nozzle (70 points above its centre): a widening cone of mist.
-    {.file = "My_Spary.plist", .texture = "particle_mist.png", .maxParticles = 160, .duration = -1,
-     .life = 0.6, .lifeVar = 0.2, .angle = 90, .angleVar = 22, .speed = 170, .speedVar = 60,
-     .gravityY = -40, .posVarX = 6, .posVarY = 6,
-     .startSize = 10, .startSizeVar = 5, .finishSize = 48, .finishSizeVar = 12,
-     .rotStartVar = 180, .rotEndVar = 180,
-     .start = {0.92, 0.95, 1, 0.55}, .startVar = {0.05, 0.05, 0, 0.15}, .finish = {0.95, 0.97, 1, 0}},
+    {.file = "My_Spary.plist",
+     .texture = "particle_mist.png",
+     .maxParticles = 160,
+     .duration = -1,
+     .life = 0.6,
+     .lifeVar = 0.2,
+     .angle = 90,
+     .angleVar = 22,
+     .speed = 170,
+     .speedVar = 60,
+     .gravityY = -40,
+     .posVarX = 6,
+     .posVarY = 6,
+     .startSize = 10,
+     .startSizeVar = 5,
+     .finishSize = 48,
+     .finishSizeVar = 12,
+     .rotStartVar = 180,
+     .rotEndVar = 180,
+     .start = {0.92, 0.95, 1, 0.55},
+     .startVar = {0.05, 0.05, 0, 0.15},
+     .finish = {0.95, 0.97, 1, 0}},
     // A popped pimple (about 20 points wide): a tiny burst of about 40 points.
-    {.file = "delete_pimple.plist", .texture = "particle_star.png", .maxParticles = 90, .duration = 0.12,
-     .life = 0.4, .lifeVar = 0.15, .angle = 90, .angleVar = 180, .speed = 150, .speedVar = 50,
-     .gravityY = -200, .radialAccel = -100, .posVarX = 3, .posVarY = 3,
-     .startSize = 14, .startSizeVar = 6, .finishSize = 3, .finishSizeVar = 2,
-     .rotStartVar = 180, .rotEnd = 180, .rotEndVar = 180,
-     .start = {1, 0.95, 0.85, 1}, .startVar = {0, 0.05, 0.15, 0}, .finish = {1, 0.7, 0.75, 0},
+    {.file = "delete_pimple.plist",
+     .texture = "particle_star.png",
+     .maxParticles = 90,
+     .duration = 0.12,
+     .life = 0.4,
+     .lifeVar = 0.15,
+     .angle = 90,
+     .angleVar = 180,
+     .speed = 150,
+     .speedVar = 50,
+     .gravityY = -200,
+     .radialAccel = -100,
+     .posVarX = 3,
+     .posVarY = 3,
+     .startSize = 14,
+     .startSizeVar = 6,
+     .finishSize = 3,
+     .finishSizeVar = 2,
+     .rotStartVar = 180,
+     .rotEnd = 180,
+     .rotEndVar = 180,
+     .start = {1, 0.95, 0.85, 1},
+     .startVar = {0, 0.05, 0.15, 0},
+     .finish = {1, 0.7, 0.75, 0},
      .blendDst = GL_ONE},
 };
 
@@ -358,14 +482,16 @@ std::string plist(const Emitter& e) {
     i("blendFuncSource", e.blendSrc);
     i("blendFuncDestination", e.blendDst);
     keys["textureFileName"] = {"string", e.texture};
-    if (e.embedTexture) keys["textureImageData"] = {"string", base64(gzip(renderPng(*findTexture(e.texture))))};
+    if (e.embedTexture)
+        keys["textureImageData"] = {"string", base64(gzip(renderPng(*findTexture(e.texture))))};
 
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                       "<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [key, value] : keys)
-        out += "\t<key>" + key + "</key>\n\t<" + value.first + ">" + value.second + "</" + value.first + ">\n";
+        out +=
+            "\t<key>" + key + "</key>\n\t<" + value.first + ">" + value.second + "</" + value.first + ">\n";
     out += "</dict>\n</plist>\n";
     return out;
 }
@@ -392,7 +518,8 @@ int main(int argc, char** argv) {
         bool ok;
         if (const Emitter* e = findEmitter(name)) {
             if (!e->embedTexture && !wanted.count(e->texture)) {
-                std::fprintf(stderr, "particle_pack: %s uses %s, which is not asked for\n", e->file, e->texture);
+                std::fprintf(stderr, "particle_pack: %s uses %s, which is not asked for\n", e->file,
+                             e->texture);
                 return 1;
             }
             const std::string text = plist(*e);
