@@ -1,5 +1,5 @@
 // The two stages of the language decision. A stored choice outside the game languages (a damaged or
-// foreign settings file) is not trusted: it is logged and the device language decides instead.
+// foreign settings file) is kept but logged: every per-language lookup checks its range.
 #include "language.h"
 
 #include "bridge/host_call.h"
@@ -15,15 +15,14 @@
 namespace solvane {
 namespace {
 
-// The player's stored choice, when there is one that names a game language.
+// The player's stored choice, when there is one.
 std::optional<int> storedChoice() {
     auto& settings = eng::UserDefault::instance();
     if (!settings.getBool(keys::kIsLocalAppLanguage)) return std::nullopt;
     int id = settings.getInt(keys::kMyMultiLanguageID);
-    if (!isGameLanguage(id)) {
-        ENG_WARN("stored language %d is not a game language; the device language decides", id);
-        return std::nullopt;
-    }
+    if (!isGameLanguage(id))
+        ENG_WARN("stored language %d is not a game language: no title picture, captions in the fallback form",
+                 id);
     return id;
 }
 

@@ -255,6 +255,25 @@ TEST_F(TitleScene, TitlePictureFollowsTheLanguage) {
     }
 }
 
+// A damaged settings file (or the host) can store a language the game does not have: the title's
+// picture name is built from it, the missing picture is reported, and the rest of the title works.
+TEST_F(TitleScene, ALanguageOutsideTheGamesTablesBuildsATitleWithoutItsPicture) {
+    start(768, 1024);
+    eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
+    eng::UserDefault::instance().setInt("MyMultiLanguageID", 99);
+    eng::LogCapture log;
+    run(Main_Screen::scene());
+    driver().step(3.0f);
+    EXPECT_EQ(LanguageID, 99);
+    EXPECT_EQ(log.count("\"99_language.png\" is missing"), 1);
+    EXPECT_EQ(hostCallCount("Solvane.call_multilang(99)"), 1);
+    driver().tap(centreOf(playButton()));
+    driver().step(1.2f);
+    EXPECT_NE(
+        dynamic_cast<Hair_Style_Select_View*>(eng::Director::instance().runningScene()->children()[0].get()),
+        nullptr);
+}
+
 TEST_F(TitleScene, BackKeyClosesThePopupFirstThenGoesToTheHost) {
     runTitleAtRest();
     driver().tap(centreOf(languageButton()));

@@ -103,18 +103,17 @@ TEST_F(Language, AStoredChoiceWinsOverTheDeviceInBothStages) {
     }
 }
 
-TEST_F(Language, AStoredValueThatIsNoGameLanguageIsNotTrusted) {
+TEST_F(Language, AStoredValueThatIsNoGameLanguageIsKeptAndReported) {
     eng::setDeviceLanguageOverride("de");
     for (int stored : {99, 11, -1, 54}) {
         SCOPED_TRACE(stored);
         storeChoice(stored);
         log.clear();
         decideLanguageAtStart();
-        EXPECT_EQ(LanguageID, 10) << "the device index of \"de\"";
+        EXPECT_EQ(LanguageID, stored);
         decideLanguageAtTitle();
-        EXPECT_EQ(LanguageID, 2);
-        EXPECT_TRUE(isGameLanguage(LanguageID));
-        EXPECT_EQ(log.count("LanguageID IsLocalAppLanguage false 2"), 1);
+        EXPECT_EQ(LanguageID, stored);
+        EXPECT_EQ(log.count("LanguageID IsLocalAppLanguage true " + std::to_string(stored)), 1);
         EXPECT_TRUE(log.contains("is not a game language"));
     }
 }
