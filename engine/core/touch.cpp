@@ -21,6 +21,21 @@ void collect(Node* n, std::vector<RefPtr<Menu>>& menus, std::vector<RefPtr<Layer
     for (Node* c : kids) collect(c, menus, layers);
 }
 
+// The menus and layers of the running scene, top-most first, held for the whole dispatch so that
+// handlers may change the tree or replace the scene.
+struct Targets {
+    RefPtr<Node> scene;
+    std::vector<RefPtr<Menu>> menus;
+    std::vector<RefPtr<Layer>> layers;
+
+    Targets() : scene(Director::instance().runningScene()) {
+        if (!scene) return;
+        collect(scene.get(), menus, layers);
+        std::reverse(menus.begin(), menus.end());
+        std::reverse(layers.begin(), layers.end());
+    }
+};
+
 } // namespace
 
 TouchDispatcher::TouchDispatcher() = default;
@@ -45,14 +60,10 @@ void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& 
 }
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& input) {
-    Scene* scene = Director::instance().runningScene();
-    if (!scene) return;
-    RefPtr<Node> keepScene(scene);
-    std::vector<RefPtr<Menu>> menus;
-    std::vector<RefPtr<Layer>> layers;
-    collect(scene, menus, layers);
-    std::reverse(menus.begin(), menus.end());
-    std::reverse(layers.begin(), layers.end());
+    Targets targets;
+    if (!targets.scene) return;
+    auto& menus = targets.menus;
+    auto& layers = targets.layers;
 
     std::vector<Touch> free;
     for (auto [id, loc] : input) {
@@ -123,14 +134,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 }
 
 void TouchDispatcher::backKey() {
-    Scene* scene = Director::instance().runningScene();
-    if (!scene) return;
-    RefPtr<Node> keepScene(scene);
-    std::vector<RefPtr<Menu>> menus;
-    std::vector<RefPtr<Layer>> layers;
-    collect(scene, menus, layers);
-    std::reverse(layers.begin(), layers.end());
-    for (auto& l : layers)
+    Targets targets;
+    for (auto& l : targets.layers)
         if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();
 }
 
