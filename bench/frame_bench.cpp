@@ -6,7 +6,8 @@
 #include "core/log.h"
 #include "core/particle_system.h"
 #include "core/sprite.h"
-#include "sdl/sdl_render_device.h"
+#include "core/render_texture.h"
+#include "support/headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,28 +35,20 @@ const char* kParticles = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>)";
 
 struct World {
-    std::unique_ptr<SdlRenderDevice> device;
+    testsupport::HeadlessEngine engine;
     RefPtr<Scene> scene;
 
-    World(int w, int h, int sprites, bool turned = true, int particleSystems = 2) {
+    World(int w, int h, int sprites, bool turned = true, int particleSystems = 2) : engine(w, h) {
         setLogToStderr(false);
-        initSdl(true);
-        device = SdlRenderDevice::createHeadless(w, h);
-        auto& d = Director::instance();
-        d.reset();
-        d.setRenderDevice(device.get());
-        d.setDesignResolutionSize({float(w), float(h)});
-        auto dir = std::filesystem::temp_directory_path() / "solvane-frame-bench";
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "p.plist") << kParticles;
-        Image dot{16, 16, std::vector<uint8_t>(16 * 16 * 4, 255)};
-        writePngFile(dot, (dir / "dot.png").string());
-        FileUtils::instance().setSearchPaths({dir.string()});
+        std::string dir = testsupport::freshDir("frame-bench");
+        std::ofstream(dir + "p.plist") << kParticles;
+        writePng(Image{16, 16, std::vector<uint8_t>(16 * 16 * 4, 255)}, dir + "dot.png");
+        FileUtils::instance().setSearchPaths({dir});
 
         Image pic{128, 128, std::vector<uint8_t>(128 * 128 * 4)};
         for (size_t i = 0; i < pic.rgba.size(); i += 4)
-            pic.rgba[i] = 200, pic.rgba[i + 1] = uint8_t(i), pic.rgba[i + 2] = 120, pic.rgba[i + 3] = 255;
-        RefPtr<Texture> tex = device->createTexture(pic);
+            pic.rgba[i] = 200, pic.rgba[i + 1] = uint8_t(i), pic.rgba[i + 2] = 120, pic.rgba[i + 3] = 230;
+        RefPtr<Texture> tex = engine.device()->createTexture(pic);
         scene = Scene::create();
         for (int i = 0; i < sprites; ++i) {
             auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
@@ -68,22 +61,13 @@ struct World {
             p->setPosition(w * (0.3f + 0.4f * i), h * 0.5f);
             p->setScale(w / 768.0f);
         }
-        d.runWithScene(scene);
-        for (int i = 0; i < 120; ++i) d.mainLoop(1.0f / 60, false); // particles reach a steady state
+        Director::instance().runWithScene(scene);
+        engine.driver.setDrawing(false);
+        engine.driver.step(2.0f); // particles reach a steady state
     }
-    ~World() {
-        Director::instance().reset();
-        Director::instance().setRenderDevice(nullptr);
-    }
-    static void writePngFile(const Image& img, const std::string& path);
 };
 
 } // namespace
-
-#include "core/render_texture.h"
-void World::writePngFile(const Image& img, const std::string& path) {
-    writePng(img, path);
-}
 
 static void BM_FrameUpdateAndDraw(benchmark::State& state) {
     int w = int(state.range(1)), h = w * 4 / 3;

@@ -9,7 +9,7 @@
 #include "core/test_driver.h"
 #include "menus/main_screen.h"
 #include "menus/share_capture.h"
-#include "sdl/sdl_render_device.h"
+#include "support/headless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,33 +23,12 @@ namespace {
 // A title scene at rest on a headless window of the given size, with the asset pack when it is found.
 class TitleAtRest {
   public:
-    TitleAtRest(int w, int h) : width(w), height(h) {
+    TitleAtRest(int w, int h) : width(w), height(h), engine_(w, h) {
         eng::setLogToStderr(false);
-        if (!std::getenv("SOLVANE_ASSETS")) setenv("SOLVANE_ASSETS", SOLVANE_BENCH_ASSETS, 0);
-        eng::initSdl(true);
-        device_ = eng::SdlRenderDevice::createHeadless(w, h);
-        auto& d = eng::Director::instance();
-        d.reset();
-        d.setRenderDevice(device_.get());
-        d.setFrameSize({float(w), float(h)});
-        d.setDesignResolutionSize({float(w), float(h)});
-        auto& files = eng::FileUtils::instance();
-        files.configureFromEnvironment();
-        dir_ = (std::filesystem::temp_directory_path() / ("solvane-share-bench-" + std::to_string(getpid())))
-                   .string();
-        std::filesystem::create_directories(dir_);
-        files.setWritablePath(dir_ + "/");
-        eng::UserDefault::instance().open(dir_ + "/UserDefault.txt");
-        hasPictures = !files.fullPathForFilename("Main_Screenbg.png").empty();
-        d.runWithScene(solvane::Main_Screen::scene());
-        eng::TestDriver().step(3.0f); // past every entrance
-        path = files.writablePath() + solvane::kSharePictureFile;
-    }
-    ~TitleAtRest() {
-        auto& d = eng::Director::instance();
-        d.reset();
-        d.setRenderDevice(nullptr);
-        std::filesystem::remove_all(dir_);
+        hasPictures = !eng::FileUtils::instance().fullPathForFilename("Main_Screenbg.png").empty();
+        eng::Director::instance().runWithScene(solvane::Main_Screen::scene());
+        engine_.driver.step(3.0f); // past every entrance
+        path = eng::FileUtils::instance().writablePath() + solvane::kSharePictureFile;
     }
     eng::Node* scene() const { return eng::Director::instance().runningScene(); }
 
@@ -58,8 +37,7 @@ class TitleAtRest {
     std::string path;
 
   private:
-    std::unique_ptr<eng::SdlRenderDevice> device_;
-    std::string dir_;
+    testsupport::HeadlessEngine engine_;
 };
 
 void label(benchmark::State& state, const TitleAtRest& title) {

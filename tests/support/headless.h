@@ -1,5 +1,5 @@
-// A headless engine for tests: software renderer on an offscreen surface, dummy audio, the generated
-// asset pack on the search path and a fresh writable directory per fixture.
+// A headless engine for tests and benchmarks: software renderer on an offscreen surface, dummy audio,
+// the generated asset pack on the search path and a fresh writable directory per fixture.
 #pragma once
 
 #include "core/audio.h"
@@ -10,8 +10,6 @@
 #include "core/settings.h"
 #include "core/test_driver.h"
 #include "sdl/sdl_render_device.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +32,10 @@ inline std::string freshDir(const std::string& name) {
 class HeadlessEngine {
   public:
     explicit HeadlessEngine(int w = 768, int h = 1024) {
+        // A bench run from its build directory finds the pack without the environment.
+#ifdef SOLVANE_BENCH_ASSETS
+        setenv("SOLVANE_ASSETS", SOLVANE_BENCH_ASSETS, 0);
+#endif
         eng::initSdl(true);
         device_ = eng::SdlRenderDevice::createHeadless(w, h);
         auto& d = eng::Director::instance();
@@ -58,8 +60,12 @@ class HeadlessEngine {
         // Open fonts would outlive the fixture and read as leaks at exit.
         eng::closeAllFonts();
     }
-    const std::string& dataDir() const { return dataDir_; }
-    eng::SdlRenderDevice* device() const { return device_.get(); }
+    const std::string& dataDir() const {
+        return dataDir_;
+    }
+    eng::SdlRenderDevice* device() const {
+        return device_.get();
+    }
     eng::TestDriver driver;
 
   private:
