@@ -49,7 +49,7 @@ std::vector<std::string> particleFiles() {
     return names;
 }
 
-// Where each file is shown (Parts 2.1 to 5.4), and what that asks of it in the 768 x 1024 design
+// Where each file is shown in the scenes, and what that asks of it in the 768 x 1024 design
 // space at scale 1: a one-shot burst or an endless stream, how far a typical particle travels in its
 // life, and whether it must head downwards (water and the dryer's air fall onto the bride).
 struct Use {

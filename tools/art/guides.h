@@ -139,7 +139,7 @@ inline constexpr int kStyle3Pictures[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
 inline constexpr int kStyle4Pictures[] = {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
 inline constexpr int kStyle5Pictures[] = {1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
-// Band, clip and decoration targets and the places of the placed items (Parts 5.4, 5.8 to 5.11).
+// Band, clip and decoration targets and the places of the placed items.
 inline constexpr Pt kStyle1Targets[] = {{268, 323}, {275, 315}, {417, 435}, {402, 589}, {400, 581}, {462, 518},
                                         {471, 520}, {382, 633}, {391, 634}, {409, 455}, {422, 454}, {264, 473},
                                         {277, 475}, {378, 545}, {393, 547}};

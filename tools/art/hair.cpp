@@ -90,6 +90,13 @@ void strand(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, 
     cairo_stroke(cr);
 }
 
+// A strand with a dark edge: the curve in the line colour, then narrower in the top colour.
+void edgedStrand(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                 double y3, double edgeWidth, double width) {
+    strand(cr, x0, y0, x1, y1, x2, y2, x3, y3, kHairLine, edgeWidth);
+    strand(cr, x0, y0, x1, y1, x2, y2, x3, y3, kHairTop, width);
+}
+
 // Point and direction along a polyline at arc length s.
 struct PathPos {
     Pt p;
@@ -184,20 +191,21 @@ void plait(cairo_t* cr, const PlaitLook& p, int seed) {
     for (int i = count; i >= 0; --i) {
         PathPos pp = pathAt(p.path, std::min(done, i * step));
         double side = (i % 2 ? 1 : -1);
+        // braid and fishtail lobes alternate to the sides of the path, `shift` widths across it
+        auto sideLobe = [&](double shift, double len, double wid, double tilt) {
+            Pt c{pp.p.x - pp.dy * side * p.width * shift, pp.p.y + pp.dx * side * p.width * shift};
+            lobe(cr, c, pp.dx, pp.dy, p.width * len, p.width * wid, side * tilt);
+        };
         switch (p.kind) {
-        case Plait::Braid: {
-            Pt c{pp.p.x - pp.dy * side * p.width * 0.2, pp.p.y + pp.dx * side * p.width * 0.2};
-            lobe(cr, c, pp.dx, pp.dy, p.width * 0.9, p.width * 0.62, side * 0.6);
+        case Plait::Braid:
+            sideLobe(0.2, 0.9, 0.62, 0.6);
             break;
-        }
         case Plait::Twist:
             lobe(cr, pp.p, pp.dx, pp.dy, p.width * 1.0, p.width * 0.6, 0.55);
             break;
-        case Plait::Fishtail: {
-            Pt c{pp.p.x - pp.dy * side * p.width * 0.22, pp.p.y + pp.dx * side * p.width * 0.22};
-            lobe(cr, c, pp.dx, pp.dy, p.width * 0.75, p.width * 0.34, side * 0.9);
+        case Plait::Fishtail:
+            sideLobe(0.22, 0.75, 0.34, 0.9);
             break;
-        }
         }
     }
 }
@@ -205,11 +213,7 @@ void plait(cairo_t* cr, const PlaitLook& p, int seed) {
 void pearlPin(cairo_t* cr, Pt p) {
     strand(cr, p.x - 4, p.y + 4, p.x + 4, p.y + 10, p.x + 12, p.y + 12, p.x + 20, p.y + 14, hex(0xd9a441), 4);
     ellipse(cr, p.x, p.y, 9, 9);
-    setRadial(cr, p.x - 3, p.y + 3, 10, pal::white, hex(0xe9dff0));
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    radialSticker(cr, p.x - 3, p.y + 3, 10, pal::white, hex(0xe9dff0), 2);
 }
 
 void bun(cairo_t* cr, const BunLook& b) {
@@ -240,10 +244,8 @@ void crown(cairo_t* cr, const Look& look) {
         double a = M_PI * (0.1 + 0.8 * hash(i, 3)), r = kCrownRy;
         double x = kHead.x + std::cos(a) * kCrownRx * 0.98, y = kHead.y + std::sin(a) * r * 0.98;
         double ox = std::cos(a) * (18 + 20 * hash(i, 4)), oy = std::sin(a) * (18 + 20 * hash(i, 4));
-        strand(cr, x, y, x + ox * 1.4 + 10, y + oy * 0.6, x + ox * 0.2 - 12, y + oy * 1.5, x + ox, y + oy,
-               kHairLine, 5);
-        strand(cr, x, y, x + ox * 1.4 + 10, y + oy * 0.6, x + ox * 0.2 - 12, y + oy * 1.5, x + ox, y + oy,
-               kHairTop, 2.5);
+        edgedStrand(cr, x, y, x + ox * 1.4 + 10, y + oy * 0.6, x + ox * 0.2 - 12, y + oy * 1.5, x + ox,
+                    y + oy, 5, 2.5);
     }
     // the head and any side volume as one silhouette: outline them all, then fill them all
     auto shapes = [&] {
@@ -362,18 +364,11 @@ void section(cairo_t* cr, int i, bool straight) {
             double x = xb0 + (xb1 - xb0) * (0.2 + 0.3 * k), y = kHairEndY - 8 - 10 * hash(i, k + 5);
             cairo_new_path(cr);
             cairo_arc(cr, x, y, 9, 0, 1.7 * M_PI);
-            setColor(cr, kHairLine);
-            cairo_set_line_width(cr, 4);
-            cairo_stroke(cr);
-            cairo_arc(cr, x, y, 9, 0, 1.7 * M_PI);
-            setColor(cr, kHairTop);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            outlinedStroke(cr, 4, kHairTop, 2, kHairLine);
         }
         double side = i < 2 ? -1 : (i > 2 ? 1 : (hash(i, 9) < 0.5 ? -1 : 1));
         double x = side < 0 ? (xt0 + xb0) / 2 : (xt1 + xb1) / 2, y = 430 + 40 * hash(i, 2);
-        strand(cr, x, y, x + side * 30, y + 20, x + side * 20, y - 30, x + side * 44, y - 14, kHairLine, 4.5);
-        strand(cr, x, y, x + side * 30, y + 20, x + side * 20, y - 30, x + side * 44, y - 14, kHairTop, 2);
+        edgedStrand(cr, x, y, x + side * 30, y + 20, x + side * 20, y - 30, x + side * 44, y - 14, 4.5, 2);
     }
 }
 
@@ -402,10 +397,19 @@ void drawLook(cairo_t* cr, const Look& look) {
 
 // ---- Per-style looks, picture by picture -----------------------------------------------------------
 
-// The comb strokes straighten the sections in order, one per stroke; `combed` is how many so far.
-void comb(Look& look, int combed) {
-    look.straight = (1 << std::min(combed, 5)) - 1;
-    look.crownTidy = std::min(combed, 5) / 5.0 * 0.8;
+// The comb strokes straighten the sections in order, one per stroke; `strokes` is how many so far. The
+// crown gets tidier with each stroke and is smooth once `tidy`.
+Look combed(int strokes, bool tidy) {
+    Look look;
+    look.straight = (1 << std::min(strokes, 5)) - 1;
+    look.crownTidy = tidy ? 1 : std::min(strokes, 5) / 5.0 * 0.8;
+    return look;
+}
+
+// Styles 4 and 5 have no pictures 4 and 5 (strokes 5, 7, 9 show pictures 6, 7, 8); their crown is smooth
+// from picture 8 on.
+Look combedWithoutPictures4And5(int pic) {
+    return combed(pic <= 3 ? pic - 1 : pic - 3, pic >= 8);
 }
 
 std::vector<Pt> strokePath(const Stroke& s, double extend = 0.25) {
@@ -421,11 +425,9 @@ const Stroke& strokeOf(std::span<const Stroke> strokes, int number) {
 }
 
 Look style1(int pic) {
-    Look look;
-    comb(look, pic - 1);
+    Look look = combed(pic - 1, pic >= 6);
     const std::vector<Pt> sideBraid = {{252, 640}, {222, 575}, {200, 510}, {186, 445},
                                        {196, 380}, {228, 338}, {268, 316}, {286, 282}};
-    if (pic >= 6) look.crownTidy = 1;
     look.volumes.push_back({{248, 668}, 70, 1});
     if (pic >= 7) {
         look.section[0] = false;
@@ -456,9 +458,7 @@ Look style1(int pic) {
 }
 
 Look style2(int pic) {
-    Look look;
-    comb(look, pic - 1);
-    if (pic >= 7) look.crownTidy = 1;
+    Look look = combed(pic - 1, pic >= 7);
     // style 2 is swept to the left: a mass of hair beside the head carries the twists
     look.volumes.push_back({{250, 676}, 118, 1});
     // every finger stroke from 13 on leaves a twist where it was drawn; the clip pins show once hidden
@@ -489,9 +489,7 @@ Look style2(int pic) {
 }
 
 Look style3(int pic) {
-    Look look;
-    comb(look, pic - 1);
-    if (pic >= 6) look.crownTidy = 1;
+    Look look = combed(pic - 1, pic >= 6);
     if (pic >= 7) {
         for (bool& s : look.section) s = false;
         look.sweep = true;
@@ -516,11 +514,7 @@ Look style3(int pic) {
 }
 
 Look style4(int pic) {
-    Look look;
-    // pictures 4 and 5 do not exist: strokes 5, 7, 9 show pictures 6, 7, 8
-    int combed = pic <= 3 ? pic - 1 : pic - 3;
-    comb(look, combed);
-    if (pic >= 8) look.crownTidy = 1;
+    Look look = combedWithoutPictures4And5(pic);
     const std::vector<Pt> leftTwist = {{258, 735}, {268, 665}, {292, 590}, {318, 530}, {352, 496}};
     const std::vector<Pt> rightTwist = {{494, 728}, {484, 660}, {460, 592}, {432, 530}, {400, 496}};
     if (pic >= 9) look.plaits.push_back({leftTwist, std::min(1.0, (pic - 8) / 4.0), Plait::Twist, 34, true});
@@ -540,10 +534,7 @@ Look style4(int pic) {
 }
 
 Look style5(int pic) {
-    Look look;
-    int combed = pic <= 3 ? pic - 1 : pic - 3;
-    comb(look, combed);
-    if (pic >= 8) look.crownTidy = 1;
+    Look look = combedWithoutPictures4And5(pic);
     // pictures 9 to 17 twist the sides along the finger strokes 11 to 27
     const int strokes[] = {11, 13, 15, 17, 19, 21, 23, 25, 27};
     for (int p = 9; p <= std::min(pic, 17); ++p) {

@@ -15,14 +15,29 @@ namespace {
 
 // ---- Icons (drawn white with a plum outline inside a button of radius r) -----------------------
 
-void iconStroke(cairo_t* cr, double r) {
+// Outlines the current path with round joins, then fills it; keeps no path.
+void outlineThenFill(cairo_t* cr, Rgba line, double width, Rgba fill) {
+    setColor(cr, line);
+    cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, std::max(3.0, r * 0.12));
     cairo_stroke_preserve(cr);
-    setColor(cr, pal::white);
+    setColor(cr, fill);
     cairo_fill(cr);
+}
+
+void iconStroke(cairo_t* cr, double r) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    outlineThenFill(cr, pal::outline, std::max(3.0, r * 0.12), pal::white);
+}
+
+// An X of half-size s centred on (cx, cy): a plum line under a `colour` one.
+void crossMark(cairo_t* cr, double cx, double cy, double s, Rgba colour, double outerWidth,
+               double innerWidth) {
+    cairo_move_to(cr, cx - s, cy - s);
+    cairo_line_to(cr, cx + s, cy + s);
+    cairo_move_to(cr, cx + s, cy - s);
+    cairo_line_to(cr, cx - s, cy + s);
+    outlinedStroke(cr, outerWidth, colour, innerWidth);
 }
 
 void playIcon(cairo_t* cr, double cx, double cy, double r) {
@@ -98,38 +113,20 @@ void speakerIcon(cairo_t* cr, double cx, double cy, double r, bool on) {
             double rr = r * (0.45 + 0.27 * i);
             cairo_new_path(cr);
             cairo_arc(cr, x + r * 0.1, cy, rr, -0.8, 0.8);
-            setColor(cr, pal::outline);
-            cairo_set_line_width(cr, r * 0.2);
-            cairo_stroke_preserve(cr);
-            setColor(cr, pal::white);
-            cairo_set_line_width(cr, r * 0.1);
-            cairo_stroke(cr);
+            outlinedStroke(cr, r * 0.2, pal::white, r * 0.1);
         }
     } else {
-        double x0 = cx + r * 0.25, s = r * 0.28;
-        for (int pass = 0; pass < 2; ++pass) {
-            cairo_move_to(cr, x0 - s, cy - s);
-            cairo_line_to(cr, x0 + s, cy + s);
-            cairo_move_to(cr, x0 + s, cy - s);
-            cairo_line_to(cr, x0 - s, cy + s);
-            setColor(cr, pass ? hex(0xff4d5e) : pal::outline);
-            cairo_set_line_width(cr, pass ? r * 0.13 : r * 0.25);
-            cairo_stroke(cr);
-        }
+        crossMark(cr, cx + r * 0.25, cy, r * 0.28, hex(0xff4d5e), r * 0.25, r * 0.13);
     }
 }
 
 void shareIcon(cairo_t* cr, double cx, double cy, double r) {
     double pts[3][2] = {{cx + r * 0.38, cy - r * 0.42}, {cx - r * 0.4, cy}, {cx + r * 0.38, cy + r * 0.42}};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_move_to(cr, pts[0][0], pts[0][1]);
-        cairo_line_to(cr, pts[1][0], pts[1][1]);
-        cairo_line_to(cr, pts[2][0], pts[2][1]);
-        setColor(cr, pass ? pal::white : pal::outline);
-        cairo_set_line_width(cr, pass ? r * 0.12 : r * 0.24);
-        cairo_stroke(cr);
-    }
+    cairo_move_to(cr, pts[0][0], pts[0][1]);
+    cairo_line_to(cr, pts[1][0], pts[1][1]);
+    cairo_line_to(cr, pts[2][0], pts[2][1]);
+    outlinedStroke(cr, r * 0.24, pal::white, r * 0.12);
     for (auto& p : pts) {
         ellipse(cr, p[0], p[1], r * 0.2, r * 0.2);
         iconStroke(cr, r * 0.8);
@@ -137,26 +134,13 @@ void shareIcon(cairo_t* cr, double cx, double cy, double r) {
 }
 
 void crossIcon(cairo_t* cr, double cx, double cy, double r) {
-    double s = r * 0.45;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_move_to(cr, cx - s, cy - s);
-        cairo_line_to(cr, cx + s, cy + s);
-        cairo_move_to(cr, cx + s, cy - s);
-        cairo_line_to(cr, cx - s, cy + s);
-        setColor(cr, pass ? pal::white : pal::outline);
-        cairo_set_line_width(cr, pass ? r * 0.22 : r * 0.38);
-        cairo_stroke(cr);
-    }
+    crossMark(cr, cx, cy, r * 0.45, pal::white, r * 0.38, r * 0.22);
 }
 
 void globeIcon(cairo_t* cr, double cx, double cy, double r) {
     ellipse(cr, cx, cy, r * 0.7, r * 0.7);
-    setRadial(cr, cx - r * 0.2, cy - r * 0.2, r, hex(0x9fe3ff), hex(0x3aa6e0));
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, r * 0.1);
-    cairo_stroke(cr);
+    radialSticker(cr, cx - r * 0.2, cy - r * 0.2, r, hex(0x9fe3ff), hex(0x3aa6e0), r * 0.1);
     // continents
     cairo_save(cr);
     ellipse(cr, cx, cy, r * 0.66, r * 0.66);
@@ -290,14 +274,10 @@ void chandelier(cairo_t* cr, double cx, double top) {
 }
 
 void hearts(cairo_t* cr, int w, int h, unsigned seed, int count, double alpha) {
-    // fixed-seed scatter (a tiny LCG keeps the output identical everywhere)
     for (int i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        double x = (seed >> 8) % w;
-        seed = seed * 1103515245u + 12345u;
-        double y = (seed >> 8) % h;
-        seed = seed * 1103515245u + 12345u;
-        double s = 16 + (seed >> 8) % 20;
+        double x = nextRandom(seed) % w;
+        double y = nextRandom(seed) % h;
+        double s = 16 + nextRandom(seed) % 20;
         if (i % 3 == 0) {
             sparkle(cr, x, y, s * 0.45, withAlpha(pal::white, alpha + 0.2));
         } else {
@@ -447,15 +427,11 @@ void titleBride(Canvas& c) {
     sticker(cr, 250, 274, pal::pink, pal::rose, 3);
     // arms: left holds the bouquet, right waves
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int pass = 0; pass < 2; ++pass) {
-        cairo_move_to(cr, cx - 45, 195);
-        cairo_curve_to(cr, cx - 75, 240, cx - 60, 285, cx - 18, 300);
-        cairo_move_to(cr, cx + 45, 195);
-        cairo_curve_to(cr, cx + 80, 180, cx + 100, 140, cx + 110, 100);
-        setColor(cr, pass ? pal::skin : pal::outline);
-        cairo_set_line_width(cr, pass ? 17 : 24);
-        cairo_stroke(cr);
-    }
+    cairo_move_to(cr, cx - 45, 195);
+    cairo_curve_to(cr, cx - 75, 240, cx - 60, 285, cx - 18, 300);
+    cairo_move_to(cr, cx + 45, 195);
+    cairo_curve_to(cr, cx + 80, 180, cx + 100, 140, cx + 110, 100);
+    outlinedStroke(cr, 24, pal::skin, 17);
     ellipse(cr, cx + 112, 92, 17, 20);
     sticker(cr, 72, 112, pal::skin, pal::skinShade, 3);
     // bouquet
@@ -567,12 +543,7 @@ void titlePicture(Canvas& c, const Language& lang) {
     sub.language = lang.tag;
     cairo_new_path(cr);
     textPath(cr, lang.subtitle, sub, c.w / 2.0, by - 12, 400);
-    setColor(cr, darker(pal::rose, 0.35));
-    cairo_set_line_width(cr, 5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::white);
-    cairo_fill(cr);
+    outlineThenFill(cr, darker(pal::rose, 0.35), 5, pal::white);
 
     TextStyle name;
     name.family = familyFor(lang.tag, true);
@@ -591,6 +562,16 @@ void titlePicture(Canvas& c, const Language& lang) {
     sparkle(cr, c.w - 28, 98, 9, pal::white);
 }
 
+// A panel of the menus: a rounded box in the sticker look over its shadow, offset by (dx, dy).
+void raisedPanel(cairo_t* cr, double x, double y, double w, double h, double r, double dx, double dy,
+                 Rgba shadow, Rgba top, Rgba bottom, double line) {
+    roundedRect(cr, x + dx, y + dy, w, h, r);
+    setColor(cr, shadow);
+    cairo_fill(cr);
+    roundedRect(cr, x, y, w, h, r);
+    sticker(cr, y, y + h, top, bottom, line);
+}
+
 void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
     cairo_save(cr);
     ellipse(cr, cx, cy, r, r);
@@ -602,6 +583,17 @@ void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
         cairo_fill(cr);
     };
     double x0 = cx - r, y0 = cy - r, d = 2 * r;
+    // three equal bands, side by side or one above the other
+    auto tricolour = [&](bool upright, unsigned first, unsigned second, unsigned third) {
+        const unsigned colours[3] = {first, second, third};
+        for (int k = 0; k < 3; ++k) {
+            if (upright) {
+                band(x0 + k * d / 3, y0, d / 3, d, colours[k]);
+            } else {
+                band(x0, y0 + k * d / 3, d, d / 3, colours[k]);
+            }
+        }
+    };
     switch (index) {
     case 0:
         band(x0, y0, d, d, 0xde2910);
@@ -610,23 +602,17 @@ void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
         cairo_fill(cr);
         break;
     case 1:
-        band(x0, y0, d / 3, d, 0x0055a4);
-        band(x0 + d / 3, y0, d / 3, d, 0xffffff);
-        band(x0 + 2 * d / 3, y0, d / 3, d, 0xef4135);
+        tricolour(true, 0x0055a4, 0xffffff, 0xef4135);
         break;
     case 2:
-        band(x0, y0, d, d / 3, 0x222222);
-        band(x0, y0 + d / 3, d, d / 3, 0xdd0000);
-        band(x0, y0 + 2 * d / 3, d, d / 3, 0xffce00);
+        tricolour(false, 0x222222, 0xdd0000, 0xffce00);
         break;
     case 3:
         band(x0, y0, d, d, 0xc60b1e);
         band(x0, y0 + d / 4, d, d / 2, 0xffc400);
         break;
     case 4:
-        band(x0, y0, d, d / 3, 0xffffff);
-        band(x0, y0 + d / 3, d, d / 3, 0x0039a6);
-        band(x0, y0 + 2 * d / 3, d, d / 3, 0xd52b1e);
+        tricolour(false, 0xffffff, 0x0039a6, 0xd52b1e);
         break;
     case 5:
         band(x0, y0, d, d, 0xffffff);
@@ -644,9 +630,7 @@ void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
         cairo_fill(cr);
         break;
     case 7:
-        band(x0, y0, d, d / 3, 0xae1c28);
-        band(x0, y0 + d / 3, d, d / 3, 0xffffff);
-        band(x0, y0 + 2 * d / 3, d, d / 3, 0x21468b);
+        tricolour(false, 0xae1c28, 0xffffff, 0x21468b);
         break;
     case 8:
         band(x0, y0, d, d, 0x0f8a4a);
@@ -661,9 +645,7 @@ void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
         cairo_fill(cr);
         break;
     case 9:
-        band(x0, y0, d, d / 3, 0xff9933);
-        band(x0, y0 + d / 3, d, d / 3, 0xffffff);
-        band(x0, y0 + 2 * d / 3, d, d / 3, 0x138808);
+        tricolour(false, 0xff9933, 0xffffff, 0x138808);
         ellipse(cr, cx, cy, r * 0.24, r * 0.24);
         setColor(cr, hex(0x000080));
         cairo_set_line_width(cr, r * 0.08);
@@ -695,11 +677,8 @@ void flagBadge(cairo_t* cr, int index, double cx, double cy, double r) {
 void languageButton(Canvas& c, int index) {
     cairo_t* cr = c.cr;
     const Language& lang = kLanguages[index];
-    roundedRect(cr, 6, 14, c.w - 12, c.h - 20, 40);
-    setColor(cr, darker(pal::lavender, 0.3));
-    cairo_fill(cr);
-    roundedRect(cr, 6, 6, c.w - 12, c.h - 20, 40);
-    sticker(cr, 6, c.h - 14, hex(0xfff7fb), hex(0xffc7dc), 5);
+    raisedPanel(cr, 6, 6, c.w - 12, c.h - 20, 40, 0, 8, darker(pal::lavender, 0.3), hex(0xfff7fb),
+                hex(0xffc7dc), 5);
     gloss(cr, c.w / 2.0, 30, c.w * 0.38, 16, 0.6);
     flagBadge(cr, index, 58, c.h / 2.0 - 4, 36);
     TextStyle t;
@@ -708,23 +687,15 @@ void languageButton(Canvas& c, int index) {
     t.language = lang.tag;
     cairo_new_path(cr);
     textPath(cr, lang.name, t, 104 + (c.w - 104 - 18) / 2.0, c.h / 2.0 - 4, c.w - 134);
-    setColor(cr, pal::white);
-    cairo_set_line_width(cr, 8);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_fill(cr);
+    outlineThenFill(cr, pal::white, 8, pal::outline);
 }
 
 // ---- Popup --------------------------------------------------------------------------------------
 
 void popupBox(Canvas& c) {
     cairo_t* cr = c.cr;
-    roundedRect(cr, 14, 22, c.w - 28, c.h - 30, 48);
-    setColor(cr, withAlpha(pal::outline, 0.35));
-    cairo_fill(cr);
-    roundedRect(cr, 10, 10, c.w - 28, c.h - 30, 48);
-    sticker(cr, 10, c.h - 20, hex(0xfff9fc), hex(0xffe1ee), 6);
+    raisedPanel(cr, 10, 10, c.w - 28, c.h - 30, 48, 4, 12, withAlpha(pal::outline, 0.35), hex(0xfff9fc),
+                hex(0xffe1ee), 6);
     // scalloped lace inside the border
     for (int i = 0; i < 22; ++i) {
         double x = 56 + i * 25.5;
@@ -760,11 +731,8 @@ void popupBox(Canvas& c) {
 
 void styleCard(Canvas& c, int style) {
     cairo_t* cr = c.cr;
-    roundedRect(cr, 10, 14, c.w - 20, c.h - 20, 30);
-    setColor(cr, withAlpha(pal::outline, 0.35));
-    cairo_fill(cr);
-    roundedRect(cr, 8, 8, c.w - 20, c.h - 20, 30);
-    sticker(cr, 8, c.h - 12, hex(0xfffbea), hex(0xffe4a3), 5);
+    raisedPanel(cr, 8, 8, c.w - 20, c.h - 20, 30, 2, 6, withAlpha(pal::outline, 0.35), hex(0xfffbea),
+                hex(0xffe4a3), 5);
     roundedRect(cr, 22, 22, c.w - 48, c.h - 70, 20);
     const Rgba backs[] = {pal::sky, pal::lilac, pal::blush, hex(0xd9f7ea), hex(0xfff0c2)};
     setVertical(cr, 22, c.h - 48, lighter(backs[style - 1], 0.4), backs[style - 1]);

@@ -198,20 +198,24 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void setVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+namespace {
+
+// Gives the gradient `p` its two colours, sets it as the source and lets the context own it.
+void setTwoStops(cairo_t* cr, cairo_pattern_t* p, Rgba from, Rgba to) {
+    cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
 }
 
+} // namespace
+
+void setVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom) {
+    setTwoStops(cr, cairo_pattern_create_linear(0, y0, 0, y1), top, bottom);
+}
+
 void setRadial(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba outer) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, outer.a);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    setTwoStops(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer);
 }
 
 void sticker(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, double line, Rgba lineColor) {
@@ -225,6 +229,24 @@ void sticker(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, double li
     } else {
         cairo_new_path(cr);
     }
+}
+
+void radialSticker(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba outer, double line,
+                   Rgba lineColor) {
+    setRadial(cr, cx, cy, r, inner, outer);
+    cairo_fill_preserve(cr);
+    setColor(cr, lineColor);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
+void outlinedStroke(cairo_t* cr, double outerWidth, Rgba inner, double innerWidth, Rgba outer) {
+    setColor(cr, outer);
+    cairo_set_line_width(cr, outerWidth);
+    cairo_stroke_preserve(cr);
+    setColor(cr, inner);
+    cairo_set_line_width(cr, innerWidth);
+    cairo_stroke(cr);
 }
 
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
@@ -306,6 +328,37 @@ void roundButton(Canvas& c, Rgba top, Rgba bottom,
     cairo_stroke(cr);
     gloss(cr, cx - r * 0.15, cy - r * 0.55, r * 0.55, r * 0.25, 0.6);
     icon(cr, cx, cy, r * 0.62);
+}
+
+void shelfPanel(Canvas& c, Rgba top, Rgba bottom, Rgba railTop, Rgba railBottom) {
+    cairo_t* cr = c.cr;
+    roundedRect(cr, 4, 24, c.w - 8, c.h - 26, 30);
+    sticker(cr, 24, c.h, top, bottom, 5);
+    roundedRect(cr, 4, 14, c.w - 8, 34, 17);
+    sticker(cr, 14, 48, railTop, railBottom, 4);
+}
+
+double handShowerBody(cairo_t* cr, double w, double h) {
+    double hy = h * 0.42;
+    cairo_move_to(cr, w * 0.3, hy - h * 0.06);
+    cairo_curve_to(cr, w * 0.55, hy - h * 0.1, w * 0.75, hy + h * 0.05, w * 0.96, hy + h * 0.25);
+    cairo_line_to(cr, w * 0.9, hy + h * 0.36);
+    cairo_curve_to(cr, w * 0.7, hy + h * 0.15, w * 0.55, hy + h * 0.06, w * 0.3, hy + h * 0.08);
+    cairo_close_path(cr);
+    sticker(cr, hy - h * 0.1, hy + h * 0.36, pal::silver, hex(0x8f9bb3), 4);
+    ellipse(cr, w * 0.2, hy, w * 0.17, h * 0.22);
+    sticker(cr, hy - h * 0.22, hy + h * 0.22, pal::white, pal::silver, 4);
+    ellipse(cr, w * 0.2, hy, w * 0.12, h * 0.16);
+    setColor(cr, hex(0x9fb0c8));
+    cairo_fill(cr);
+    return hy;
+}
+
+void waterJets(cairo_t* cr) {
+    setColor(cr, withAlpha(hex(0x6cc8f0), 0.75));
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
 }
 
 void floorTiles(cairo_t* cr, double y0, double w, double h, Rgba a, Rgba b) {

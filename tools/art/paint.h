@@ -68,6 +68,13 @@ void addHairPictures(Registry& r);
 // Writes a cairo ARGB32 surface as a straight-alpha RGBA PNG, best zlib compression, no time stamp.
 bool writePng(cairo_surface_t* surface, const std::string& path);
 
+// The pack's fixed-seed scatter: a tiny LCG keeps the output identical everywhere. Steps `seed` and
+// returns its upper bits.
+inline unsigned nextRandom(unsigned& seed) {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+}
+
 // ---- Paths and fills ----------------------------------------------------------------------------
 
 void setColor(cairo_t* cr, Rgba c);
@@ -82,6 +89,12 @@ void setRadial(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba out
 // The pack's "sticker" look for the current path: gradient fill, plum outline, keeps no path.
 void sticker(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, double line = 4,
              Rgba line_color = pal::outline);
+// The same look with a radial gradient from `inner` at (cx, cy) to `outer` at radius r; keeps no path.
+void radialSticker(cairo_t* cr, double cx, double cy, double r, Rgba inner, Rgba outer, double line,
+                   Rgba line_color = pal::outline);
+// Strokes the current path twice: `outer` at `outerWidth`, then `inner` at `innerWidth` on top; keeps no
+// path.
+void outlinedStroke(cairo_t* cr, double outerWidth, Rgba inner, double innerWidth, Rgba outer = pal::outline);
 // A soft white highlight ellipse (gloss) at the given place.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.55);
 
@@ -89,6 +102,13 @@ void sparkle(cairo_t* cr, double cx, double cy, double size, Rgba c = pal::white
 void flower(cairo_t* cr, double cx, double cy, double r, Rgba petal, Rgba centre, int petals = 5,
             double turn = 0);
 void leafShape(cairo_t* cr, double x, double y, double len, double angle, Rgba c);
+// The tool shelf of the salon and the spa: a board over the whole canvas and a rail along its top.
+void shelfPanel(Canvas& c, Rgba top, Rgba bottom, Rgba railTop, Rgba railBottom);
+// The hand shower of the salon and the spa in a w x h box, head at the left: the handle, the head and
+// its face, without the nozzles. Returns the y of the head's centre.
+double handShowerBody(cairo_t* cr, double w, double h);
+// Strokes the current path as the shower's water jets (blue, round caps); keeps no path.
+void waterJets(cairo_t* cr);
 // Floor of diamond tiles in perspective from y0 down to h.
 void floorTiles(cairo_t* cr, double y0, double w, double h, Rgba a, Rgba b);
 void shadowEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.18);

@@ -113,11 +113,7 @@ void salonBackground(Canvas& c) {
         double a = M_PI + i * M_PI / 12, x = 384 + std::cos(a) * 262, y = 340 + std::sin(a) * 262;
         if (i == 0 || i == 12) continue;
         ellipse(cr, x, y, 13, 13);
-        setRadial(cr, x - 3, y - 3, 14, pal::white, hex(0xffe08a));
-        cairo_fill_preserve(cr);
-        setColor(cr, hex(0xc9902f));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        radialSticker(cr, x - 3, y - 3, 14, pal::white, hex(0xffe08a), 2, hex(0xc9902f));
     }
     // shelves with bottles at the sides
     for (int side = 0; side < 2; ++side) {
@@ -146,10 +142,7 @@ void salonBackground(Canvas& c) {
 
 void shelf(Canvas& c, Rgba top, Rgba bottom) {
     cairo_t* cr = c.cr;
-    roundedRect(cr, 4, 24, c.w - 8, c.h - 26, 30);
-    sticker(cr, 24, c.h, top, bottom, 5);
-    roundedRect(cr, 4, 14, c.w - 8, 34, 17);
-    sticker(cr, 14, 48, hex(0xfff3f8), lighter(top, 0.2), 4);
+    shelfPanel(c, top, bottom, hex(0xfff3f8), lighter(top, 0.2));
     for (int x = 40; x < c.w; x += 120) {
         heartPath(cr, x, c.h - 28, 20);
         setColor(cr, withAlpha(pal::white, 0.45));
@@ -202,18 +195,7 @@ void handShower(cairo_t* cr, double w, double h, bool headLeft) {
         cairo_translate(cr, w, 0);
         cairo_scale(cr, -1, 1);
     }
-    double hy = h * 0.42;
-    cairo_move_to(cr, w * 0.3, hy - h * 0.06);
-    cairo_curve_to(cr, w * 0.55, hy - h * 0.1, w * 0.75, hy + h * 0.05, w * 0.96, hy + h * 0.25);
-    cairo_line_to(cr, w * 0.9, hy + h * 0.36);
-    cairo_curve_to(cr, w * 0.7, hy + h * 0.15, w * 0.55, hy + h * 0.06, w * 0.3, hy + h * 0.08);
-    cairo_close_path(cr);
-    sticker(cr, hy - h * 0.1, hy + h * 0.36, pal::silver, hex(0x8f9bb3), 4);
-    ellipse(cr, w * 0.2, hy, w * 0.17, h * 0.22);
-    sticker(cr, hy - h * 0.22, hy + h * 0.22, pal::white, pal::silver, 4);
-    ellipse(cr, w * 0.2, hy, w * 0.12, h * 0.16);
-    setColor(cr, hex(0x9fb0c8));
-    cairo_fill(cr);
+    double hy = handShowerBody(cr, w, h);
     for (int i = 0; i < 7; ++i) {
         double a = i * 2 * M_PI / 7;
         ellipse(cr, w * 0.2 + std::cos(a) * w * 0.07, hy + std::sin(a) * h * 0.1, 3, 3);
@@ -231,10 +213,7 @@ void showerJetDrops(cairo_t* cr, double x, double y, double spread, double len) 
         cairo_move_to(cr, x + dx * 0.3, y);
         cairo_line_to(cr, x + dx, y + len * (0.7 + 0.3 * ((i * 7) % 3) / 2.0));
     }
-    setColor(cr, withAlpha(hex(0x6cc8f0), 0.75));
-    cairo_set_line_width(cr, 4);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
+    waterJets(cr);
 }
 
 void dryer(cairo_t* cr, double w, double h, double scale) {
@@ -291,11 +270,7 @@ void scrunchie(cairo_t* cr, double cx, double cy, double rx, double ry, Rgba col
         double a = i * 2 * M_PI / 10;
         ellipse(cr, cx + std::cos(a) * rx * 0.7, cy + std::sin(a) * ry * 0.7, rx * 0.34, ry * 0.4);
     }
-    setRadial(cr, cx, cy - ry * 0.3, rx * 1.2, lighter(colour, 0.45), colour);
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    radialSticker(cr, cx, cy - ry * 0.3, rx * 1.2, lighter(colour, 0.45), colour, 3);
     ellipse(cr, cx, cy, rx * 0.36, ry * 0.36);
     setColor(cr, darker(colour, 0.3));
     cairo_fill(cr);
@@ -317,18 +292,9 @@ void hairClip(cairo_t* cr, double w, double h, double s) {
     sticker(cr, h * 0.15, h * 0.5, pal::gold, hex(0xd08a1f), 3);
     cairo_move_to(cr, w * 0.12, h * 0.56);
     cairo_curve_to(cr, w * 0.35, h * 0.62, w * 0.75, h * 0.62, w * 0.95, h * 0.6);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 7);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::gold);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
+    outlinedStroke(cr, 7, pal::gold, 3.5);
     ellipse(cr, w * 0.16, h * 0.52, h * 0.28, h * 0.28);
-    setRadial(cr, w * 0.13, h * 0.45, h * 0.3, pal::white, hex(0xf1d9ef));
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    radialSticker(cr, w * 0.13, h * 0.45, h * 0.3, pal::white, hex(0xf1d9ef), 3);
     cairo_restore(cr);
 }
 
@@ -409,11 +375,7 @@ void bow(Canvas& c, const BowLook& b) {
     sticker(cr, cy - h * 0.4, cy + h * 0.4, lighter(b.colour, 0.2), darker(b.colour, 0.15), 3);
     if (b.pearl) {
         ellipse(cr, cx, cy, w * 0.14, w * 0.14);
-        setRadial(cr, cx - 3, cy - 3, w * 0.16, pal::white, hex(0xe9dff0));
-        cairo_fill_preserve(cr);
-        setColor(cr, pal::outline);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        radialSticker(cr, cx - 3, cy - 3, w * 0.16, pal::white, hex(0xe9dff0), 2);
     }
 }
 
@@ -531,22 +493,19 @@ void arrowAlong(cairo_t* cr, const double* xs, const double* ys, int n, double w
         cairo_line_to(cr, ex + std::cos(a - 2.4) * hl, ey + std::sin(a - 2.4) * hl);
         cairo_close_path(cr);
     };
-    body();
-    setColor(cr, pal::white);
-    cairo_set_line_width(cr, width + 10);
-    cairo_stroke(cr);
-    head();
-    cairo_set_line_width(cr, 10);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
-    body();
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, width + 4);
-    cairo_stroke(cr);
-    head();
-    cairo_set_line_width(cr, 4);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    // the white halo, then the plum outline: the body `grow` wider than the arrow, the head ringed as wide
+    auto edge = [&](Rgba colour, double grow) {
+        body();
+        setColor(cr, colour);
+        cairo_set_line_width(cr, width + grow);
+        cairo_stroke(cr);
+        head();
+        cairo_set_line_width(cr, grow);
+        cairo_stroke_preserve(cr);
+        cairo_fill(cr);
+    };
+    edge(pal::white, 10);
+    edge(pal::outline, 4);
     body();
     setColor(cr, hex(0xffd84d));
     cairo_set_line_width(cr, width - 2);
@@ -569,10 +528,12 @@ void addSalonPictures(Registry& r) {
         drawCharacterBack(c.cr, true);
     };
     r["hair_view_pannel.png"] = [](Canvas& c) { shelf(c, hex(0xffc4da), hex(0xf08ab0)); };
-    r["hair_view_cream_bottel.png"] = shampooBottle;
-    r["hair_view_cream_bottel_sedow.png"] = [](Canvas& c) {
+    // the soft shadow under a tool standing on the shelf
+    auto toolShadow = [](Canvas& c) {
         shadowEllipse(c.cr, c.w / 2.0, c.h / 2.0, c.w / 2.0 - 4, c.h / 2.0 - 6, 0.4);
     };
+    r["hair_view_cream_bottel.png"] = shampooBottle;
+    r["hair_view_cream_bottel_sedow.png"] = toolShadow;
     r["Shower_Pannel_Updated.png"] = [](Canvas& c) {
         cairo_translate(c.cr, 0, c.h * 0.1);
         handShower(c.cr, c.w, c.h * 0.8, true);
@@ -598,12 +559,7 @@ void addSalonPictures(Registry& r) {
             double t = i / 60.0;
             cairo_line_to(cr, c.w * 0.5 + std::sin(t * 22) * 16, 320 + t * (c.h - 340));
         }
-        setColor(cr, pal::outline);
-        cairo_set_line_width(cr, 8);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::pink);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
+        outlinedStroke(cr, 8, pal::pink, 4);
         roundedRect(cr, c.w * 0.5 - 14, c.h - 30, 28, 26, 6);
         sticker(cr, c.h - 30, c.h - 4, pal::silver, hex(0x8f9bb3), 3);
     };
@@ -615,11 +571,8 @@ void addSalonPictures(Registry& r) {
                    y = 40 + std::fmod(i * 61.7 + (i % 7) * 13, c.h - 80);
             double rr = 16 + std::fmod(i * 13.7, 22);
             ellipse(cr, x, y, rr, rr);
-            setRadial(cr, x - rr * 0.3, y - rr * 0.3, rr * 1.2, pal::white, hex(0xdff3ff));
-            cairo_fill_preserve(cr);
-            setColor(cr, withAlpha(hex(0x9fc9e8), 0.7));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            radialSticker(cr, x - rr * 0.3, y - rr * 0.3, rr * 1.2, pal::white, hex(0xdff3ff), 1.5,
+                          withAlpha(hex(0x9fc9e8), 0.7));
         }
     };
     r["drop.png"] = [](Canvas& c) {
@@ -659,9 +612,7 @@ void addSalonPictures(Registry& r) {
     r["Hair_pin_shadow.png"] = [clip](Canvas& c) { silhouette(c, clip); };
     r["Hair_Pin_use.png"] = clip;
     r["Sprey.png"] = sprayCan;
-    r["Sprey_Shedow.png"] = [](Canvas& c) {
-        shadowEllipse(c.cr, c.w / 2.0, c.h / 2.0, c.w / 2.0 - 4, c.h / 2.0 - 6, 0.4);
-    };
+    r["Sprey_Shedow.png"] = toolShadow;
     for (int i = 1; i <= 5; ++i) {
         const BowLook b = kBows[i - 1];
         r["Hair_bow_" + std::to_string(i) + ".png"] = [b](Canvas& c) { bow(c, b); };
@@ -691,12 +642,7 @@ void addSalonPictures(Registry& r) {
         setRadial(cr, cx, cy, rr, hex(0xfff3a0, 0.8), hex(0xff8fb8, 0.0));
         cairo_paint(cr);
         ellipse(cr, cx, cy, rr * 0.75, rr * 0.75);
-        setColor(cr, pal::white);
-        cairo_set_line_width(cr, 18);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::rose);
-        cairo_set_line_width(cr, 10);
-        cairo_stroke(cr);
+        outlinedStroke(cr, 18, pal::rose, 10, pal::white);
         starPath(cr, cx, cy, rr * 0.42, rr * 0.18, 5);
         sticker(cr, cy - rr * 0.4, cy + rr * 0.4, hex(0xfff3a0), pal::gold, 6);
     };

@@ -99,11 +99,7 @@ void iris(Canvas& c) {
     cairo_t* cr = c.cr;
     double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w / 2.0 - 2;
     ellipse(cr, cx, cy, r, r);
-    setRadial(cr, cx, cy + r * 0.3, r, hex(0x8e5cc9), hex(0x3f2266));
-    cairo_fill_preserve(cr);
-    setColor(cr, hex(0x2a1440));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    radialSticker(cr, cx, cy + r * 0.3, r, hex(0x8e5cc9), hex(0x3f2266), 2, hex(0x2a1440));
     ellipse(cr, cx, cy, r * 0.45, r * 0.45);
     setColor(cr, hex(0x1a0b28));
     cairo_fill(cr);
@@ -273,15 +269,12 @@ void dirt(Canvas& c, double px, double py, unsigned seed, int count) {
     cairo_t* cr = c.cr;
     designFrame(c, px, py);
     for (int i = 0; i < count; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        double x = px - c.w / 2.0 + 30 + (seed >> 8) % (c.w - 60);
-        seed = seed * 1103515245u + 12345u;
-        double y = py - c.h / 2.0 + 30 + (seed >> 8) % (c.h - 60);
+        double x = px - c.w / 2.0 + 30 + nextRandom(seed) % (c.w - 60);
+        double y = py - c.h / 2.0 + 30 + nextRandom(seed) % (c.h - 60);
         // keep the eyes and lips clean
         if (std::abs(y - kEyeY) < 34 && (std::abs(x - kEyeLX) < 50 || std::abs(x - kEyeRX) < 50)) continue;
         if (std::abs(y - 503) < 28 && std::abs(x - 385) < 50) continue;
-        seed = seed * 1103515245u + 12345u;
-        double r = 10 + (seed >> 8) % 16;
+        double r = 10 + nextRandom(seed) % 16;
         ellipse(cr, x, y, r, r * 0.7);
         setRadial(cr, x, y, r, hex(0x8a6a4a, 0.55), hex(0x8a6a4a, 0.0));
         cairo_fill(cr);
@@ -441,8 +434,8 @@ void spaBackground(Canvas& c) {
 
 void spaShelf(Canvas& c) {
     cairo_t* cr = c.cr;
-    roundedRect(cr, 4, 24, c.w - 8, c.h - 26, 30);
-    sticker(cr, 24, c.h, hex(0xe9d4b8), hex(0xc9a27a), 5);
+    shelfPanel(c, hex(0xe9d4b8), hex(0xc9a27a), hex(0xfff5e6), hex(0xe9d4b8));
+    // wood grain below the rail
     for (int i = 0; i < 7; ++i) {
         cairo_move_to(cr, 20, 60 + i * 18);
         cairo_line_to(cr, c.w - 20, 60 + i * 18);
@@ -450,8 +443,6 @@ void spaShelf(Canvas& c) {
     setColor(cr, withAlpha(hex(0xa97f55), 0.35));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    roundedRect(cr, 4, 14, c.w - 8, 34, 17);
-    sticker(cr, 14, 48, hex(0xfff5e6), hex(0xe9d4b8), 4);
 }
 
 // ---- Tools --------------------------------------------------------------------------------------
@@ -601,23 +592,13 @@ void acneRemover(Canvas& c) {
     double tipX = c.w / 2.0 - 110, tipY = c.h / 2.0 + 20;
     cairo_move_to(cr, tipX + 16, tipY - 4);
     cairo_line_to(cr, c.w - 20, c.h / 2.0 - 12);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 12);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::silver);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    outlinedStroke(cr, 12, pal::silver, 6);
     roundedRect(cr, c.w / 2.0 - 20, c.h / 2.0 - 30, 120, 30, 15);
     sticker(cr, c.h / 2.0 - 30, c.h / 2.0, pal::pink, pal::rose, 3.5);
     gloss(cr, c.w / 2.0 + 30, c.h / 2.0 - 22, 40, 4, 0.7);
     ellipse(cr, tipX, tipY, 15, 15);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 9);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::silver);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
+    outlinedStroke(cr, 9, pal::silver, 5);
 }
 
 void plucker(Canvas& c, bool closed) {
@@ -630,13 +611,8 @@ void plucker(Canvas& c, bool closed) {
         cairo_move_to(cr, bx, by);
         cairo_curve_to(cr, bx - 40 + nx, by - 40 + ny, tx + 40 + nx, ty + 40 + ny, tx + nx * 0.4,
                        ty + ny * 0.4);
-        setColor(cr, pal::outline);
-        cairo_set_line_width(cr, 14);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke_preserve(cr);
-        setColor(cr, side < 0 ? hex(0xffb3d0) : hex(0xf27aa6));
-        cairo_set_line_width(cr, 8);
-        cairo_stroke(cr);
+        outlinedStroke(cr, 14, side < 0 ? hex(0xffb3d0) : hex(0xf27aa6), 8);
     }
     ellipse(cr, bx - 6, by - 6, 12, 12);
     sticker(cr, by - 18, by + 6, pal::gold, hex(0xd08a1f), 3);
@@ -660,12 +636,7 @@ void spaShowerHanging(Canvas& c) {
     // head at the top, the handle below, the hose down out of the picture
     cairo_move_to(cr, cx, 120);
     cairo_curve_to(cr, cx + 40, 220, cx - 40, 320, cx + 10, c.h);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 16);
-    cairo_stroke_preserve(cr);
-    setColor(cr, pal::silver);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
+    outlinedStroke(cr, 16, pal::silver, 10);
     roundedRect(cr, cx - 16, 70, 32, 70, 12);
     sticker(cr, 70, 140, pal::silver, hex(0x8f9bb3), 4);
     ellipse(cr, cx, 56, 50, 40);
@@ -693,24 +664,15 @@ void clock(Canvas& c) {
         sticker(cr, cy - 176, cy - 104, pal::gold, hex(0xd08a1f), 4);
         cairo_move_to(cr, cx + side * 95, cy + 120);
         cairo_line_to(cr, cx + side * 130, cy + 178);
-        setColor(cr, pal::outline);
-        cairo_set_line_width(cr, 14);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke_preserve(cr);
-        setColor(cr, pal::gold);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke(cr);
+        outlinedStroke(cr, 14, pal::gold, 7);
     }
     roundedRect(cr, cx - 14, cy - r - 30, 28, 30, 8);
     sticker(cr, cy - r - 30, cy - r, pal::gold, hex(0xd08a1f), 3);
     ellipse(cr, cx, cy, r + 16, r + 16);
     sticker(cr, cy - r, cy + r, hex(0xffa6c9), hex(0xf0508a), 5);
     ellipse(cr, cx, cy, r - 4, r - 4);
-    setRadial(cr, cx, cy - 30, r, pal::white, hex(0xfff0f6));
-    cairo_fill_preserve(cr);
-    setColor(cr, pal::outline);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    radialSticker(cr, cx, cy - 30, r, pal::white, hex(0xfff0f6), 3);
     for (int i = 0; i < 12; ++i) {
         double a = i * M_PI / 6, rr = r - 22;
         double x = cx + std::sin(a) * rr, y = cy - std::cos(a) * rr;
@@ -778,27 +740,13 @@ void addSpaPictures(Registry& r) {
         // the hand shower of the salon, head at the left spraying down
         double w = c.w, h = c.h * 0.6;
         cairo_save(cr);
-        double hy = h * 0.42;
-        cairo_move_to(cr, w * 0.3, hy - h * 0.06);
-        cairo_curve_to(cr, w * 0.55, hy - h * 0.1, w * 0.75, hy + h * 0.05, w * 0.96, hy + h * 0.25);
-        cairo_line_to(cr, w * 0.9, hy + h * 0.36);
-        cairo_curve_to(cr, w * 0.7, hy + h * 0.15, w * 0.55, hy + h * 0.06, w * 0.3, hy + h * 0.08);
-        cairo_close_path(cr);
-        sticker(cr, hy - h * 0.1, hy + h * 0.36, pal::silver, hex(0x8f9bb3), 4);
-        ellipse(cr, w * 0.2, hy, w * 0.17, h * 0.22);
-        sticker(cr, hy - h * 0.22, hy + h * 0.22, pal::white, pal::silver, 4);
-        ellipse(cr, w * 0.2, hy, w * 0.12, h * 0.16);
-        setColor(cr, hex(0x9fb0c8));
-        cairo_fill(cr);
+        double hy = handShowerBody(cr, w, h);
         for (int i = 0; i < 9; ++i) {
             double t = i / 8.0;
             cairo_move_to(cr, w * 0.2 + (t - 0.5) * 30, hy + h * 0.2);
             cairo_line_to(cr, w * 0.2 + (t - 0.5) * 110, c.h - 10 - (i % 3) * 14);
         }
-        setColor(cr, withAlpha(hex(0x6cc8f0), 0.75));
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
+        waterJets(cr);
         cairo_restore(cr);
     };
     r["spa_bottle_1.png"] = pumpBottle;
