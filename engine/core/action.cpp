@@ -52,81 +52,48 @@ float lerp(float a, float b, float t) {
 
 // --- property actions ---------------------------------------------------------------------------
 
-class MoveTo final : public FiniteTimeAction {
+// A property taken from its value at start to a target, or by an offset from that value, in a
+// straight line: positions, scales (x, y) and rotations (no wrap-around: 0 to 720 turns twice).
+template <class T> class Tween final : public FiniteTimeAction {
   public:
-    MoveTo(float d, Vec2 to) : FiniteTimeAction(d), to_(to) {}
+    using Get = T (*)(const Node*);
+    using Set = void (*)(Node*, T);
+    Tween(float d, T value, bool relative, Get get, Set set)
+        : FiniteTimeAction(d), value_(value), relative_(relative), get_(get), set_(set) {}
     void startWithTarget(Node* t) override {
         FiniteTimeAction::startWithTarget(t);
-        from_ = t->position();
+        from_ = get_(t);
+        to_ = relative_ ? from_ + value_ : value_;
     }
     void update(float t) override {
-        if (target_) target_->setPosition(lerp(from_, to_, t));
+        if (target_) set_(target_, lerp(from_, to_, t));
     }
 
   private:
-    Vec2 from_, to_;
+    T from_{}, to_{}, value_;
+    bool relative_;
+    Get get_;
+    Set set_;
 };
 
-class MoveBy final : public FiniteTimeAction {
-  public:
-    MoveBy(float d, Vec2 delta) : FiniteTimeAction(d), delta_(delta) {}
-    void startWithTarget(Node* t) override {
-        FiniteTimeAction::startWithTarget(t);
-        from_ = t->position();
-    }
-    void update(float t) override {
-        if (target_) target_->setPosition(from_ + delta_ * t);
-    }
-
-  private:
-    Vec2 from_, delta_;
-};
-
-class ScaleTo final : public FiniteTimeAction {
-  public:
-    ScaleTo(float d, float sx, float sy) : FiniteTimeAction(d), toX_(sx), toY_(sy) {}
-    void startWithTarget(Node* t) override {
-        FiniteTimeAction::startWithTarget(t);
-        fromX_ = t->scaleX();
-        fromY_ = t->scaleY();
-    }
-    void update(float t) override {
-        if (target_) target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
-    }
-
-  private:
-    float fromX_ = 1, fromY_ = 1, toX_, toY_;
-};
-
-class RotateTo final : public FiniteTimeAction {
-  public:
-    RotateTo(float d, float to) : FiniteTimeAction(d), to_(to) {}
-    void startWithTarget(Node* t) override {
-        FiniteTimeAction::startWithTarget(t);
-        from_ = t->rotation();
-    }
-    void update(float t) override {
-        if (target_) target_->setRotation(lerp(from_, to_, t));
-    }
-
-  private:
-    float from_ = 0, to_;
-};
-
-class RotateBy final : public FiniteTimeAction {
-  public:
-    RotateBy(float d, float delta) : FiniteTimeAction(d), delta_(delta) {}
-    void startWithTarget(Node* t) override {
-        FiniteTimeAction::startWithTarget(t);
-        from_ = t->rotation();
-    }
-    void update(float t) override {
-        if (target_) target_->setRotation(from_ + delta_ * t);
-    }
-
-  private:
-    float from_ = 0, delta_;
-};
+Vec2 positionOf(const Node* n) {
+    return n->position();
+}
+void setPositionOf(Node* n, Vec2 p) {
+    n->setPosition(p);
+}
+Vec2 scaleOf(const Node* n) {
+    return {n->scaleX(), n->scaleY()};
+}
+void setScaleOf(Node* n, Vec2 s) {
+    n->setScale(s.x, s.y);
+}
+float rotationOf(const Node* n) {
+    return n->rotation();
+}
+void setRotationOf(Node* n, float r) {
+    n->setRotation(r);
+}
 
 class JumpBy final : public FiniteTimeAction {
   public:
@@ -437,22 +404,22 @@ ActionPtr makeEase(ActionPtr inner, Ease::Curve curve, float param) {
 // --- factories ----------------------------------------------------------------------------------
 
 ActionPtr moveTo(float duration, Vec2 to) {
-    return makeRef<MoveTo>(duration, to);
+    return makeRef<Tween<Vec2>>(duration, to, false, positionOf, setPositionOf);
 }
 ActionPtr moveBy(float duration, Vec2 delta) {
-    return makeRef<MoveBy>(duration, delta);
+    return makeRef<Tween<Vec2>>(duration, delta, true, positionOf, setPositionOf);
 }
 ActionPtr scaleTo(float duration, float s) {
-    return makeRef<ScaleTo>(duration, s, s);
+    return scaleTo(duration, s, s);
 }
 ActionPtr scaleTo(float duration, float sx, float sy) {
-    return makeRef<ScaleTo>(duration, sx, sy);
+    return makeRef<Tween<Vec2>>(duration, Vec2{sx, sy}, false, scaleOf, setScaleOf);
 }
 ActionPtr rotateTo(float duration, float degrees) {
-    return makeRef<RotateTo>(duration, degrees);
+    return makeRef<Tween<float>>(duration, degrees, false, rotationOf, setRotationOf);
 }
 ActionPtr rotateBy(float duration, float degrees) {
-    return makeRef<RotateBy>(duration, degrees);
+    return makeRef<Tween<float>>(duration, degrees, true, rotationOf, setRotationOf);
 }
 ActionPtr jumpBy(float duration, Vec2 delta, float height, int jumps) {
     return makeRef<JumpBy>(duration, delta, height, jumps);

@@ -1,5 +1,6 @@
 // Every asset name the game's code quotes is in the manifests and in the generated pack, including
 // the numbered families built with %d, so a renamed or forgotten asset fails here and not on a phone.
+#include "support/pack.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,10 +26,7 @@ constexpr Family kFamilies[] = {
     {"Spa_Eye_Right_hair%d.png", 1, 4}, {"Spa_Eye_left_hair%d.png", 1, 4},
 };
 
-std::string packDir() {
-    const char* env = std::getenv("SOLVANE_ASSETS");
-    return env ? std::string(env) : std::string();
-}
+using testsupport::packDir;
 
 std::set<std::string> manifestNames(const std::string& pack) {
     std::set<std::string> names;

@@ -2,6 +2,7 @@
 #include "core/layer.h"
 #include "core/particle_system.h"
 #include "support/headless.h"
+#include "support/pack.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ using namespace eng;
 
 TEST(ParticlePack, EveryFileLoadsEmitsAndDraws) {
     testsupport::HeadlessEngine engine;
-    std::ifstream in(std::string(std::getenv("SOLVANE_ASSETS") ? std::getenv("SOLVANE_ASSETS") : ".") +
-                     "/sounds.tsv");
+    std::ifstream in(testsupport::packPath("sounds.tsv"));
     ASSERT_TRUE(in.good()) << "sounds.tsv is not in the pack";
     std::vector<std::string> files;
     for (std::string line; std::getline(in, line);)

@@ -3,6 +3,7 @@
 // picture decodes, whether a file of the pack or embedded (base64 of gzip).
 // Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the plists, their pictures), pugixml, SDL2_image
 // and the engine's base64 and gzip readers.
+#include "support/pack.h"
 #include "core/base64_gzip.h"
 
 #include <SDL.h>
@@ -22,18 +23,9 @@
 
 namespace {
 
-std::string packDir() {
-    const char* dir = std::getenv("SOLVANE_ASSETS");
-    return dir ? dir : "";
-}
-
-std::string packPath(const std::string& name) {
-    return packDir() + "/" + name;
-}
-
-bool fileExists(const std::string& path) {
-    return std::ifstream(path).good();
-}
+using testsupport::fileExists;
+using testsupport::packDir;
+using testsupport::packPath;
 
 std::vector<std::string> particleFiles() {
     std::vector<std::string> names;

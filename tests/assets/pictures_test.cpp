@@ -2,6 +2,7 @@
 // decodes with SDL_image as 32-bit RGBA at the size the layout was worked out for, shows something
 // unless it is an invisible hit area, and the pack stays small enough to ship.
 // Depends on the pack in SOLVANE_ASSETS (pictures.tsv, a copy of tools/art/manifest.tsv, and the PNGs).
+#include "support/pack.h"
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -20,10 +21,7 @@
 
 namespace {
 
-std::string packDir() {
-    const char* dir = std::getenv("SOLVANE_ASSETS");
-    return dir ? dir : "";
-}
+using testsupport::packDir;
 
 struct Picture {
     std::string name;

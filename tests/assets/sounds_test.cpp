@@ -2,6 +2,7 @@
 // SDL_mixer, is heard at an even level and is as long as its use needs; clicks start at once, loops
 // and the title music repeat without a gap; the font "xeranda" draws every style caption.
 // Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), SDL2_mixer and SDL2_ttf.
+#include "support/pack.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -22,18 +23,9 @@ namespace {
 
 // --- the pack ------------------------------------------------------------------------------------
 
-std::string packDir() {
-    const char* dir = std::getenv("SOLVANE_ASSETS");
-    return dir ? dir : "";
-}
-
-std::string packPath(const std::string& name) {
-    return packDir() + "/" + name;
-}
-
-bool fileExists(const std::string& path) {
-    return std::ifstream(path).good();
-}
+using testsupport::fileExists;
+using testsupport::packDir;
+using testsupport::packPath;
 
 struct Row {
     std::string name, kind, what;

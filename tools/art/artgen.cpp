@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
     if (errors) return 1;
 
     std::filesystem::create_directories(out);
-    std::vector<const Row*> todo;
+    std::vector<const Row*> pending;
     for (const Row& row : rows) {
-        if (only.empty() || only.count(row.name)) todo.push_back(&row);
+        if (only.empty() || only.count(row.name)) pending.push_back(&row);
     }
     // Pictures are independent, so drawing them in parallel keeps the output byte-identical.
     std::atomic<size_t> next{0};
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {
         pool.emplace_back([&] {
-            for (size_t i = next++; i < todo.size(); i = next++) {
-                if (!render(*todo[i], registry.at(todo[i]->name), out)) ++failed;
+            for (size_t i = next++; i < pending.size(); i = next++) {
+                if (!render(*pending[i], registry.at(pending[i]->name), out)) ++failed;
             }
         });
     }
@@ -154,6 +154,6 @@ int main(int argc, char** argv) {
     // The tests read the picture list from the pack itself.
     std::filesystem::copy_file(manifest, out / "pictures.tsv",
                                std::filesystem::copy_options::overwrite_existing);
-    std::cout << "artgen: " << todo.size() << " pictures in " << out.string() << "\n";
+    std::cout << "artgen: " << pending.size() << " pictures in " << out.string() << "\n";
     return 0;
 }
