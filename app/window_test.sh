@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The player in a real window under Xvfb, driven with xdotool as a user would: the title opens, a
+# click on the play button leads to the style selection, Escape (the back key) returns to the title.
+# Usage: window_test.sh PLAYER ASSETS WORKDIR
+set -euo pipefail
+player=$1 assets=$2 work=$3
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed (./test.sh installs it)"; exit 1; }
+done
+rm -rf "$work" && mkdir -p "$work"
+log=$work/player.log
+
+# A display number nobody uses.
+display=""
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 800x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+player_pid=""
+cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# The windowed player's exit leaves X11 and D-Bus allocations behind; they are not the game's.
+export ASAN_OPTIONS=detect_leaks=0
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$player" --assets "$assets" --data-dir "$work/data" --size 576x768 >"$log" 2>&1 &
+player_pid=$!
+
+wait_for() { # text, seconds
+  for _ in $(seq $(($2 * 10))); do
+    grep -qF "$1" "$log" && return 0
+    kill -0 "$player_pid" 2>/dev/null || { echo "the player ended early:"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+  echo "\"$1\" did not appear within $2 s:"; cat "$log"; exit 1
+}
+
+wait_for "GoogleAnalytics.sendScreen(Solvane_Main_Screen)" 30
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Solvane$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window titled Solvane"; exit 1; }
+# The play button rests at design (340, 425) after 2 s: on 576 x 768 that is (255, 449) from the top left.
+sleep 3
+xdotool mousemove --window "$window" 255 449 click 1
+wait_for "GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)" 15
+sleep 2
+xdotool key --window "$window" Escape
+for _ in $(seq 150); do
+  [ "$(grep -cF "GoogleAnalytics.sendScreen(Solvane_Main_Screen)" "$log")" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -cF "GoogleAnalytics.sendScreen(Solvane_Main_Screen)" "$log")" -ge 2 ] ||
+  { echo "Escape on the selection did not bring the title back:"; cat "$log"; exit 1; }
+kill -TERM "$player_pid"
+wait "$player_pid" || true
+player_pid=""
+echo "the windowed player took a click and the back key"
