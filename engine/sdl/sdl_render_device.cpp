@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace eng {
 namespace {
@@ -24,22 +25,22 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 // them on destruction, since destroying the renderer destroys their SDL textures too.
 class SdlTexture : public Texture {
   public:
-    SdlTexture(SDL_Texture* t, int w, int h, bool target, std::set<SdlTexture*>* live)
-        : Texture(w, h, target), tex(t), live_(live) {
-        live_->insert(this);
+    SdlTexture(SDL_Texture* t, int w, int h, bool target, SdlRenderDevice* device)
+        : Texture(w, h, target), tex(t), device_(device) {
+        device_->live_.insert(this);
     }
     ~SdlTexture() override {
-        if (live_) live_->erase(this);
+        if (device_) device_->textureGone(this);
         if (tex) SDL_DestroyTexture(tex);
     }
     void forget() {
         tex = nullptr;
-        live_ = nullptr;
+        device_ = nullptr;
     }
     SDL_Texture* tex;
 
   private:
-    std::set<SdlTexture*>* live_;
+    SdlRenderDevice* device_;
 };
 
 namespace {
@@ -120,6 +121,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.tex);
+    scaled_.clear();
     for (SdlTexture* t : std::set<SdlTexture*>(live_)) t->forget();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -154,7 +157,7 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
                       kTextureFormat, pixels.data(), img.width * 4);
     SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, &live_));
+    return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, this));
 }
 
 RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
@@ -164,7 +167,7 @@ RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    RefPtr<Texture> tex(new SdlTexture(t, w, h, true, &live_));
+    RefPtr<Texture> tex(new SdlTexture(t, w, h, true, this));
     Texture* saved = target_;
     setTarget(tex.get());
     clear({0, 0, 0, 0});
@@ -197,9 +200,78 @@ bool SdlRenderDevice::worthDrawing(const Vertex* v, int n) const {
     return n > 0 && x1 >= 0 && y1 >= 0 && x0 <= out.width && y0 <= out.height;
 }
 
+// The software renderer blends a scaled picture through its slow generic blitter, three to four
+// times the cost of an unscaled one. Scaled pictures are therefore stretched once into a copy of the
+// size they are drawn at, and the copy is blended unscaled; every scaled picture takes this one path,
+// so a frame looks the same whether its copies are new or kept. Copies not drawn for a while go.
+SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
+    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
+    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
+    int iw = int(std::lround(w)), ih = int(std::lround(h));
+    if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
+    if ((iw == tex->width() && ih == tex->height()) || size_t(iw) * ih > kMaxCopiedPixels / 4) return nullptr;
+    ScaledCopy& copy = scaled_[{tex, iw, ih}];
+    copy.lastUse = frame_;
+    if (copy.tex) return copy.tex;
+
+    while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
+    if (!made) {
+        scaled_.erase({tex, iw, ih});
+        return nullptr;
+    }
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->tex, 255);
+    SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, tex->tex, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, raw(target_));
+    copy.tex = made;
+    scaledPixels_ += size_t(iw) * ih;
+    return made;
+}
+
+void SdlRenderDevice::dropStaleCopies() {
+    constexpr uint64_t kKeepFrames = 60;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUse <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.tex);
+        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        it = scaled_.erase(it);
+    }
+}
+
+bool SdlRenderDevice::evictOldestCopy() {
+    auto oldest = scaled_.end();
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+        if (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (oldest == scaled_.end()) return false;
+    scaledPixels_ -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
+    SDL_DestroyTexture(oldest->second.tex);
+    scaled_.erase(oldest);
+    return true;
+}
+
+void SdlRenderDevice::textureGone(SdlTexture* tex) {
+    live_.erase(tex);
+    for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
+        SDL_DestroyTexture(it->second.tex);
+        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        it = scaled_.erase(it);
+    }
+}
+
 // A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
 // textured triangles on the software renderer, and the same pixels.
-bool SdlRenderDevice::drawQuadAsCopy(SDL_Texture* t, const Vertex* v, BlendMode b) {
+bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b) {
+    SDL_Texture* t = tex->tex;
     const Color4B c = v[0].color;
     for (int i = 1; i < 4; ++i)
         if (!(v[i].color == c)) return false;
@@ -223,9 +295,15 @@ bool SdlRenderDevice::drawQuadAsCopy(SDL_Texture* t, const Vertex* v, BlendMode 
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_SetTextureBlendMode(t, sdlBlend(b));
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && std::fabs(angle) < 1e-3)
+    if (flip == 0 && std::fabs(angle) < 1e-3) {
+        if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
+            SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(copy, c.a);
+            SDL_SetTextureBlendMode(copy, sdlBlend(b));
+            t = copy;
+        }
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    else
+    } else
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
     return true;
 }
@@ -235,7 +313,9 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
     SDL_Texture* t = raw(tex);
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (!worthDrawing(v, n)) return;
-    if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) && drawQuadAsCopy(t, v, b)) return;
+    if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) &&
+        drawQuadAsCopy(static_cast<SdlTexture*>(tex), v, b))
+        return;
     if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
     if (t)
         SDL_SetTextureBlendMode(t, sdlBlend(b));
@@ -273,6 +353,8 @@ Size SdlRenderDevice::outputSize() const {
 
 void SdlRenderDevice::present() {
     if (window_) SDL_RenderPresent(renderer_);
+    ++frame_;
+    if (!scaled_.empty()) dropStaleCopies();
 }
 
 void SdlRenderDevice::reloadState() {

@@ -5,7 +5,9 @@
 #include "core/render.h"
 
 #include <memory>
+#include <map>
 #include <set>
+#include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -43,7 +45,12 @@ class SdlRenderDevice : public RenderDevice {
 
   private:
     SdlRenderDevice() = default;
-    bool drawQuadAsCopy(SDL_Texture* t, const Vertex* v, BlendMode b);
+    friend class SdlTexture;
+    bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
+    SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
+    bool evictOldestCopy();
+    void dropStaleCopies();
+    void textureGone(SdlTexture* tex);
     bool worthDrawing(const Vertex* v, int n) const;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless only
@@ -51,6 +58,14 @@ class SdlRenderDevice : public RenderDevice {
     Texture* target_ = nullptr;
     bool software_ = false;
     std::set<SdlTexture*> live_;
+    struct ScaledCopy {
+        SDL_Texture* tex = nullptr;
+        uint64_t lastUse = 0; // frame
+    };
+    // Pictures at the sizes they keep being drawn at, by picture and size.
+    std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
+    uint64_t frame_ = 0;
+    size_t scaledPixels_ = 0;
 };
 
 // SDL video/audio/image/ttf initialisation shared by the player, the JNI host and the tests.

@@ -179,3 +179,35 @@ TEST(RenderTarget, HugeCoordinatesAreSkippedNotRasterised) {
     Image img = rt->newImage();
     EXPECT_EQ(img.pixel(8, 8).a, 0);
 }
+
+// Scaled pictures are blended from a copy at their drawn size: the first frame and later ones look
+// the same, and a copy never outlives its picture (a new picture drawn at the same size shows itself).
+TEST(RenderTarget, ScaledPicturesLookTheSameEveryFrameAndFollowTheirPicture) {
+    testsupport::HeadlessEngine engine(64, 64);
+    auto solid = [&](Color4B c) {
+        Image img{5, 3, {}};
+        for (int i = 0; i < 15; ++i) img.rgba.insert(img.rgba.end(), {c.r, c.g, c.b, c.a});
+        return engine.device()->createTexture(img);
+    };
+    auto scene = Scene::create();
+    RefPtr<Texture> red = solid({255, 0, 0, 200});
+    auto* s = scene->addChild(Sprite::createWithTexture(red.get()));
+    s->setPosition(32, 32);
+    s->setScale(7.2f, 9.0f); // 36 x 27 pixels
+    Director::instance().runWithScene(scene);
+    engine.driver.frame();
+    Image first = engine.device()->readScreen();
+    engine.driver.step(0.5f);
+    EXPECT_EQ(engine.device()->readScreen().rgba, first.rgba);
+    EXPECT_NEAR(first.pixel(32, 32).r, 200, 1) << "red at alpha 200 over black";
+
+    s->setTexture(nullptr);
+    red = nullptr; // the picture and its copies go
+    RefPtr<Texture> blue = solid({0, 0, 255, 255});
+    s->setTexture(blue.get());
+    s->setScale(7.2f, 9.0f);
+    engine.driver.frame();
+    Color4B c = engine.device()->readScreen().pixel(32, 32);
+    EXPECT_EQ(c.b, 255);
+    EXPECT_EQ(c.r, 0);
+}
