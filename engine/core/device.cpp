@@ -4,6 +4,7 @@
 
 #include "log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -49,7 +50,7 @@ std::string deviceLanguageCode() {
         if (!v || !*v) continue;
         std::string value(v);
         // LANGUAGE is a priority list ("de:en"); its first entry is the one in use.
-        value = value.substr(0, value.find(':'));
+        value.resize(std::min(value.size(), value.find(':')));
         if (value.empty()) continue;
         std::string two = twoLetters(value);
         return two.empty() ? "en" : two;

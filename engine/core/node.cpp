@@ -30,7 +30,7 @@ Node::~Node() {
 
 void Node::addChildNode(Node* child, int z, int tag) {
     assert(child && "addChild of null");
-    assert(!child->parent_ && "child already has a parent");
+    assert((!child || !child->parent_) && "child already has a parent");
     if (!child || child->parent_) return;
     child->z_ = z;
     if (tag != -1) child->tag_ = tag;
