@@ -168,12 +168,12 @@ void Node::visit(DrawContext& ctx, const Affine& parentTransform) {
     if (!visible_) return;
     sortChildren();
     Affine t = transformFor(parentTransform);
-    // A snapshot keeps the walk valid if drawing changes the tree.
-    auto kids = children_;
+    // By index, each child held while it draws: the walk stays valid (with no copy of the list each
+    // frame) even if drawing changes the tree.
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(ctx, t);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) RefPtr<Node>(children_[i])->visit(ctx, t);
     draw(ctx, t);
-    for (; i < kids.size(); ++i) kids[i]->visit(ctx, t);
+    for (; i < children_.size(); ++i) RefPtr<Node>(children_[i])->visit(ctx, t);
 }
 
 void Node::draw(DrawContext&, const Affine&) {}
