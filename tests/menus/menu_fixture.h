@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-// Skips the test when the generated pictures are not on the search path: their sizes make the touch
-// regions. Use in a test body or SetUp, where a skip ends the test.
+// Fails the test when the generated pictures are not on the search path: their sizes make the touch
+// regions, and without them every region is a point. Use in a test body or SetUp.
 #define MENUS_NEED_PICTURES()                                                                                \
     do {                                                                                                     \
-        if (!havePictures()) GTEST_SKIP() << "needs the generated asset pack (build target assets)";         \
+        if (!havePictures()) FAIL() << "needs the generated asset pack (build target assets)";               \
     } while (0)
 
 namespace menutest {
