@@ -106,9 +106,7 @@ StyleCaption styleCaption(int language, int style) {
 // --- creation ------------------------------------------------------------------------------------------
 
 eng::RefPtr<eng::Scene> Hair_Style_Select_View::scene() {
-    auto scene = eng::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return eng::Scene::createWith(create());
 }
 
 eng::RefPtr<Hair_Style_Select_View> Hair_Style_Select_View::create() {
@@ -128,7 +126,7 @@ void Hair_Style_Select_View::build() {
     isLanguagePopupShown = false;
 
     // Whatever the sound switch: the prompt checks it when it is due.
-    schedule(&Hair_Style_Select_View::idel_Sound, 50.0f);
+    schedule(&Hair_Style_Select_View::idel_Sound, kIdlePromptSeconds);
 
     demoClass::My_LanguageCodeIs(LanguageID);
     demoClass::ShowFullScreenAd();

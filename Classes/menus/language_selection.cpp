@@ -55,9 +55,7 @@ eng::RefPtr<LanguageSelection> LanguageSelection::create() {
 }
 
 eng::RefPtr<eng::Scene> LanguageSelection::scene() {
-    auto scene = eng::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return eng::Scene::createWith(create());
 }
 
 void LanguageSelection::build() {

@@ -73,9 +73,7 @@ eng::Sprite* addSprite(eng::Node* parent, const char* picture, eng::Vec2 place, 
 // --- creation ------------------------------------------------------------------------------------
 
 eng::RefPtr<eng::Scene> Main_Screen::scene() {
-    auto scene = eng::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return eng::Scene::createWith(create());
 }
 
 eng::RefPtr<Main_Screen> Main_Screen::create() {
@@ -136,7 +134,7 @@ void Main_Screen::build() {
         auto& audio = eng::AudioEngine::instance();
         audio.playBackgroundMusic("mainscreen.mp3", true);
         audio.setBackgroundMusicVolume(0.2f);
-        schedule(&Main_Screen::idel_Sound, 50.0f);
+        schedule(&Main_Screen::idel_Sound, kIdlePromptSeconds);
     }
 
     languageButton = addSprite(this, "multi_btn1.png", kLanguageButtonStart);

@@ -16,6 +16,12 @@ RefPtr<Scene> Scene::create() {
     return makeRef<Scene>();
 }
 
+RefPtr<Scene> Scene::createWith(const RefPtr<Node>& layer) {
+    auto scene = create();
+    scene->addChild(layer);
+    return scene;
+}
+
 Layer::Layer() {
     setIgnoreAnchorForPosition(true);
     setAnchorPoint({0.5f, 0.5f});

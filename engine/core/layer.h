@@ -12,6 +12,8 @@ namespace eng {
 class Scene : public Node {
   public:
     static RefPtr<Scene> create();
+    // A scene holding one layer, as every screen of a game is built.
+    static RefPtr<Scene> createWith(const RefPtr<Node>& layer);
     Scene();
 };
 

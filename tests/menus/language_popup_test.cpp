@@ -25,8 +25,7 @@ class LanguagePopup : public menutest::MenuFixture {
     }
     // The title at rest with the popup opened by its language button.
     void openFromTitle() {
-        run(Main_Screen::scene());
-        driver().step(3.0f);
+        runTitleAtRest();
         driver().tap(centreOf(sprite("multi_btn1.png")));
         ASSERT_NE(popup(), nullptr);
     }

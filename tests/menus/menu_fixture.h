@@ -13,6 +13,7 @@
 #include "core/menu.h"
 #include "core/random.h"
 #include "core/sprite.h"
+#include "menus/main_screen.h"
 #include "shell/design.h"
 #include "shell/globals.h"
 #include "support/headless.h"
@@ -136,6 +137,11 @@ class MenuFixture : public ::testing::Test {
     void run(const eng::RefPtr<eng::Scene>& scene) {
         eng::Director::instance().runWithScene(scene);
         driver().frame();
+    }
+    // A title scene whose entrance has finished.
+    void runTitleAtRest() {
+        run(solvane::Main_Screen::scene());
+        driver().step(3.0f);
     }
     eng::TestDriver& driver() { return engine->driver; }
     eng::Scene* scene() const { return eng::Director::instance().runningScene(); }

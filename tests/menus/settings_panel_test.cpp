@@ -21,10 +21,6 @@ class SettingsPanel : public menutest::MenuFixture {
         MenuFixture::SetUp();
         MENUS_NEED_PICTURES();
     }
-    void runTitleAtRest() {
-        run(Main_Screen::scene());
-        driver().step(3.0f);
-    }
     // A panel item by tag; the popup's items (whose tags overlap) are not looked at.
     eng::MenuItemImage* item(int tag) const {
         for (auto& child : layer<Main_Screen>()->children())

@@ -23,11 +23,6 @@ class TitleScene : public menutest::MenuFixture {
         MenuFixture::SetUp();
         MENUS_NEED_PICTURES();
     }
-    // A title scene whose entrance has finished.
-    void runTitleAtRest() {
-        run(Main_Screen::scene());
-        driver().step(3.0f);
-    }
     eng::Sprite* playButton() const { return sprite("play-button.png"); }
     eng::Sprite* languageButton() const { return sprite("multi_btn1.png"); }
     // The title picture shows twice: the invisible copy's box is the title's touch region.
@@ -211,8 +206,7 @@ TEST_F(TitleScene, AQuickTitleTapDoesNotSilenceTheIdlePrompt) {
 
 TEST_F(TitleScene, SoundOffAtCreationPlaysNothingButAnimates) {
     music = 0;
-    run(Main_Screen::scene());
-    driver().step(3.0f);
+    runTitleAtRest();
     for (auto& e : eng::AudioEngine::instance().events())
         EXPECT_NE(e.kind, eng::AudioEvent::MusicPlay) << "no title music";
 
@@ -262,8 +256,7 @@ TEST_F(TitleScene, ALanguageOutsideTheGamesTablesBuildsATitleWithoutItsPicture) 
     eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
     eng::UserDefault::instance().setInt("MyMultiLanguageID", 99);
     eng::LogCapture log;
-    run(Main_Screen::scene());
-    driver().step(3.0f);
+    runTitleAtRest();
     EXPECT_EQ(LanguageID, 99);
     EXPECT_EQ(log.count("\"99_language.png\" is missing"), 1);
     EXPECT_EQ(hostCallCount("Solvane.call_multilang(99)"), 1);
