@@ -59,6 +59,8 @@ class AudioEngine {
     // Drops decoded sounds (keeps what is playing).
     void purgeCache();
 
+    // The record of events grows only while recording is on (tests); turning it off drops it.
+    void setRecording(bool on);
     const std::vector<AudioEvent>& events() const;
     void clearEvents();
 

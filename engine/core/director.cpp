@@ -3,6 +3,7 @@
 
 #include "layer.h"
 #include "log.h"
+#include "trace.h"
 
 #include <algorithm>
 
@@ -47,6 +48,7 @@ void Director::setNextScene() {
         old->cleanup();
     }
     running_->onEnter();
+    trace::scene(running_->name());
 }
 
 void Director::runOnMainThread(std::function<void()> fn) {

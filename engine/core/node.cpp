@@ -73,6 +73,14 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+Node* Node::getChildByName(std::string_view name) const {
+    for (auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Node* found = c->getChildByName(name)) return found;
+    }
+    return nullptr;
+}
+
 const std::shared_ptr<Node*>& Node::lifeCell() {
     if (!lifeCell_) lifeCell_ = std::make_shared<Node*>(this);
     return lifeCell_;

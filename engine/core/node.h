@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -53,6 +54,11 @@ class Node : public Ref {
     void removeAllChildren(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     const std::vector<RefPtr<Node>>& children() const { return children_; }
+    // The first descendant (depth first, in child order) with this name; null when none.
+    Node* getChildByName(std::string_view name) const;
+    template <class T> T* getChildByName(std::string_view name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     Node* parent() const { return parent_; }
     // The root of the tree this node is in (the scene when it is running).
     Node* root();
@@ -82,6 +88,9 @@ class Node : public Ref {
     int zOrder() const { return z_; }
     // Moves the node among its siblings; equal z keeps the order of adding.
     void setZOrder(int z);
+    // The member name a scene gives the node; tests, tools and the trace find nodes by it.
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
     bool isVisible() const { return visible_; }
@@ -168,6 +177,7 @@ class Node : public Ref {
     bool visible_ = true, ignoreAnchor_ = false, running_ = false, childrenDirty_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
+    std::string name_;
     std::shared_ptr<Node*> lifeCell_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "director.h"
 #include "render.h"
+#include "trace.h"
 
 namespace eng {
 
@@ -36,6 +37,8 @@ bool Sprite::setTextureFile(const std::string& pictureFile) {
 }
 
 void Sprite::setTexture(Texture* texture) {
+    // A swap on a sprite that already showed a picture; the first picture of a new sprite is no event.
+    if (trace::on() && texture_ && texture) trace::picture(this, texture->path());
     texture_ = texture;
     setContentSize(texture ? Size(float(texture->width()), float(texture->height())) : Size());
 }

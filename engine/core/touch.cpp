@@ -2,6 +2,8 @@
 // Targets are collected before any handler runs, so handlers may change the tree or replace the scene.
 #include "touch.h"
 
+#include "trace.h"
+
 #include "director.h"
 #include "layer.h"
 #include "menu.h"
@@ -67,6 +69,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 
     std::vector<Touch> free;
     for (auto [id, loc] : input) {
+        if (trace::on()) trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
         Touch t;
         if (phase == Phase::Began) {
             t = {id, loc, loc, loc};

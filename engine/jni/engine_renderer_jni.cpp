@@ -215,6 +215,10 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeSetIntForKe
     });
 }
 
+JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass, jboolean on) {
+    eng::AudioEngine::instance().setRecording(on == JNI_TRUE);
+}
+
 // The audio engine's volumes and its record of events; only on the render thread (null elsewhere).
 JNIEXPORT jstring JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeAudioState(JNIEnv* env, jclass) {
     if (!eng::jni::isRenderThread()) {

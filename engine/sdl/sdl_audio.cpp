@@ -2,6 +2,7 @@
 // call. Without an audio device it keeps the record and the volumes and plays nothing.
 // Depends on SDL2, SDL_mixer, FileUtils (asset paths) and the log. Called on the main thread.
 #include "core/audio.h"
+#include "core/trace.h"
 
 #include "core/files.h"
 #include "core/log.h"
@@ -70,10 +71,38 @@ struct AudioEngine::Impl {
     unsigned nextId = 1;
     bool reportedNoChannel = false;
 
+    // Kept only while a test asks for it; a shipped game records nothing.
     std::vector<AudioEvent> events;
+    bool recording = false;
 
     void record(AudioEvent::Kind kind, const std::string& file = {}, unsigned id = 0, bool loop = false) {
-        events.push_back({kind, file, id, loop, musicVolume, effectsVolume});
+        if (trace::on()) traceEvent(kind, file, id);
+        if (recording) events.push_back({kind, file, id, loop, musicVolume, effectsVolume});
+    }
+
+    void traceEvent(AudioEvent::Kind kind, const std::string& file, unsigned id) const {
+        switch (kind) {
+        case AudioEvent::MusicPlay:
+            trace::music(file);
+            break;
+        case AudioEvent::MusicVolume:
+            trace::volume(true, musicVolume);
+            break;
+        case AudioEvent::EffectPlay:
+            trace::sound(id, file);
+            break;
+        case AudioEvent::EffectStop:
+            trace::stop(id);
+            break;
+        case AudioEvent::EffectStopAll:
+            trace::stopAll();
+            break;
+        case AudioEvent::EffectVolume:
+            trace::volume(false, effectsVolume);
+            break;
+        default:
+            break;
+        }
     }
 
     bool reportOnce(const std::string& key) { return reportedNames.insert(key).second; }
@@ -400,6 +429,11 @@ const std::vector<AudioEvent>& AudioEngine::events() const {
 
 void AudioEngine::clearEvents() {
     impl()->events.clear();
+}
+
+void AudioEngine::setRecording(bool on) {
+    impl()->recording = on;
+    if (!on) impl()->events.clear();
 }
 
 } // namespace eng

@@ -67,6 +67,7 @@ class AudioTest : public ::testing::Test {
         savedPaths = eng::FileUtils::instance().searchPaths();
         eng::FileUtils::instance().setSearchPaths({dir.string()});
         audio().init();
+        audio().setRecording(true);
         audio().stopAllEffects();
         audio().stopBackgroundMusic();
         audio().setBackgroundMusicVolume(1.0f);

@@ -44,6 +44,7 @@ class HeadlessEngine {
         d.setFrameSize({float(w), float(h)});
         d.setDesignResolutionSize({float(w), float(h)});
         eng::AudioEngine::instance().init();
+        eng::AudioEngine::instance().setRecording(true);
         eng::AudioEngine::instance().stopAllEffects();
         eng::AudioEngine::instance().stopBackgroundMusic();
         eng::AudioEngine::instance().clearEvents();

@@ -21,7 +21,11 @@ public final class EngineHelper {
 
     public static native void nativeSetIntForKey(String key, int value);
 
+    // Starts (true) or stops and drops (false) the audio engine's record of events; a shipped game keeps
+    // none. Callable before nativeInit.
+    public static native void nativeRecordAudio(boolean on);
+
     // On the render thread only (null elsewhere): "volumes music M effects E playing 0|1", then one line
-    // per audio event since start, "<Kind>[ file][ loop] music M effects E".
+    // per audio event recorded since nativeRecordAudio(true), "<Kind>[ file][ loop] music M effects E".
     public static native String nativeAudioState();
 }

@@ -24,6 +24,7 @@ public final class JniScenario {
     public static void main(String[] args) throws Exception {
         if (args.length != 1) throw new IllegalArgumentException("usage: JniScenario NAME");
         System.loadLibrary("solvane");
+        EngineHelper.nativeRecordAudio(true);
         EngineRenderer.nativeInit(WIDTH, HEIGHT);
         switch (args[0]) {
             case "start" -> step(3.0f);

@@ -1,0 +1,106 @@
+// The trace's line forms. Every line goes through the engine's log at info level with the tag "trace".
+#include "trace.h"
+
+#include "director.h"
+#include "log.h"
+#include "node.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace eng::trace {
+
+namespace detail {
+bool g_on = false;
+} // namespace detail
+
+namespace {
+Size g_designSize;
+
+const char* nameOf(const Node* node) {
+    return node && !node->name().empty() ? node->name().c_str() : "-";
+}
+
+long rounded(float v) {
+    return std::lround(v);
+}
+
+void line(const char* fmt, auto... args) {
+    logWrite(LogLevel::Info, "trace", fmt, args...);
+}
+
+// One "X Y" pair per point after the prefix, all in one line.
+void pointsLine(const std::string& prefix, std::span<const Vec2> points) {
+    std::string text = prefix;
+    for (Vec2 p : points) {
+        text += ' ';
+        text += std::to_string(rounded(p.x));
+        text += ' ';
+        text += std::to_string(rounded(p.y));
+    }
+    line("%s", text.c_str());
+}
+} // namespace
+
+void setOn(bool enabled) {
+    detail::g_on = enabled;
+}
+
+bool switchOnFromEnvironment() {
+    const char* v = std::getenv("SOLVANE_TRACE");
+    if (v && std::strcmp(v, "1") == 0) setOn(true);
+    return on();
+}
+
+void setDesignSize(Size designSize) {
+    g_designSize = designSize;
+}
+
+Vec2 toDesign(Vec2 engine) {
+    Size win = Director::instance().winSize();
+    if (g_designSize.width <= 0 || win.width <= 0 || win.height <= 0) return engine;
+    return {engine.x * g_designSize.width / win.width, engine.y * g_designSize.height / win.height};
+}
+
+void scene(std::string_view name) {
+    if (on()) line("trace scene %.*s", int(name.size()), name.data());
+}
+void sound(unsigned id, std::string_view file) {
+    if (on()) line("trace sound %u %.*s", id, int(file.size()), file.data());
+}
+void stop(unsigned id) {
+    if (on()) line("trace stop %u", id);
+}
+void stopAll() {
+    if (on()) line("trace stopall");
+}
+void music(std::string_view file) {
+    if (on()) line("trace music %.*s", int(file.size()), file.data());
+}
+void volume(bool musicVolume, float value) {
+    if (on()) line("trace volume %s %.2f", musicVolume ? "music" : "effects", double(value));
+}
+void picture(const Node* node, std::string_view file) {
+    if (on()) line("trace picture %s %.*s", nameOf(node), int(file.size()), file.data());
+}
+void host(std::string_view call) {
+    if (on()) line("trace host %.*s", int(call.size()), call.data());
+}
+void touch(std::string_view phase, Vec2 engine) {
+    if (!on()) return;
+    Vec2 d = toDesign(engine);
+    line("trace touch %.*s %ld %ld", int(phase.size()), phase.data(), rounded(d.x), rounded(d.y));
+}
+void hint(const Node* node, std::span<const Vec2> designPoints) {
+    if (on()) pointsLine(std::string("trace hint ") + nameOf(node), designPoints);
+}
+void pulse(const Node* node, Vec2 design) {
+    if (on()) line("trace pulse %s %ld %ld", nameOf(node), rounded(design.x), rounded(design.y));
+}
+void still(const Node* node) {
+    if (on()) line("trace still %s", nameOf(node));
+}
+
+} // namespace eng::trace
