@@ -7,7 +7,7 @@
 #include "core/render_texture.h"
 #include "frame/trace_painter.h"
 #include "sdl/sdl_render_device.h"
-#include "shell/design.h"
+#include "state/design.h"
 
 #include <benchmark/benchmark.h>
 

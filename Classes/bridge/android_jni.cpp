@@ -9,8 +9,8 @@
 #include "core/settings.h"
 #include "demo_class.h"
 #include "jni/jni_helper.h"
-#include "shell/globals.h"
-#include "shell/settings_keys.h"
+#include "state/globals.h"
+#include "state/settings_keys.h"
 
 #include <climits>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "host_call.h"
-#include "shell/globals.h"
-#include "shell/settings_keys.h"
+#include "state/globals.h"
+#include "state/settings_keys.h"
 
 #include <algorithm>
 

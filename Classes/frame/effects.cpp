@@ -3,8 +3,8 @@
 
 #include "core/audio.h"
 #include "core/random.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "state/design.h"
+#include "state/globals.h"
 
 namespace solvane {
 

@@ -7,9 +7,9 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "frame/effects.h"
-#include "menus/hair_style_select_view.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "state/design.h"
+#include "state/globals.h"
+#include "state/road.h"
 
 #include <vector>
 
@@ -128,7 +128,7 @@ void PlayScene::leaveToSelection() {
     audio().playEffect(kClickSound);
     setTouchEnabled(false);
     setKeypadEnabled(false);
-    eng::Director::instance().replaceScene(Hair_Style_Select_View::scene());
+    goTo(SceneId::Selection);
 }
 
 void PlayScene::hide_btn_all() {

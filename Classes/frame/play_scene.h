@@ -54,32 +54,79 @@ inline constexpr FrameTraits kSpaFrame{
     .backKeyLogLine = "hi am back key",
 };
 
-inline constexpr FrameTraits kHairStyle1And2Frame{
-    .backMenuPlace = {70, 847},
-    .hintHandPlace = {154, 141},
-    .hintHandZ = 30,
-    .firstHintDelay = 1.7f,
-    .rubSlotCount = 4,
-    .touchesOnAtCreation = true,
-    .idlePrompt = false,
-    .openingVoice = "hey i wish to have great hairstyle today.mp3",
-    .openingMusicVolume = -1.0f,
-    .applause = ApplauseVoice::LowBitsOfRandom32,
-    .undoVerticalSqueeze = true,
-    .backKeyLogLine = nullptr,
+// The hair scenes, one complete row per style: the styles group differently from one difference to the
+// next (the applause voice splits 1-2 from 3-5, the first hint 1-4 from 5).
+inline constexpr FrameTraits kHairStyleFrames[5] = {
+    // style 1
+    {.backMenuPlace = {70, 847},
+     .hintHandPlace = {154, 141},
+     .hintHandZ = 30,
+     .firstHintDelay = 1.7f,
+     .rubSlotCount = 4,
+     .touchesOnAtCreation = true,
+     .idlePrompt = false,
+     .openingVoice = "hey i wish to have great hairstyle today.mp3",
+     .openingMusicVolume = -1.0f,
+     .applause = ApplauseVoice::LowBitsOfRandom32,
+     .undoVerticalSqueeze = true,
+     .backKeyLogLine = nullptr},
+    // style 2
+    {.backMenuPlace = {70, 847},
+     .hintHandPlace = {154, 141},
+     .hintHandZ = 30,
+     .firstHintDelay = 1.7f,
+     .rubSlotCount = 4,
+     .touchesOnAtCreation = true,
+     .idlePrompt = false,
+     .openingVoice = "hey i wish to have great hairstyle today.mp3",
+     .openingMusicVolume = -1.0f,
+     .applause = ApplauseVoice::LowBitsOfRandom32,
+     .undoVerticalSqueeze = true,
+     .backKeyLogLine = nullptr},
+    // style 3
+    {.backMenuPlace = {70, 847},
+     .hintHandPlace = {154, 141},
+     .hintHandZ = 30,
+     .firstHintDelay = 1.7f,
+     .rubSlotCount = 4,
+     .touchesOnAtCreation = true,
+     .idlePrompt = false,
+     .openingVoice = "hey i wish to have great hairstyle today.mp3",
+     .openingMusicVolume = -1.0f,
+     .applause = ApplauseVoice::Lrand48Modulo4,
+     .undoVerticalSqueeze = true,
+     .backKeyLogLine = nullptr},
+    // style 4
+    {.backMenuPlace = {70, 847},
+     .hintHandPlace = {154, 141},
+     .hintHandZ = 30,
+     .firstHintDelay = 1.7f,
+     .rubSlotCount = 4,
+     .touchesOnAtCreation = true,
+     .idlePrompt = false,
+     .openingVoice = "hey i wish to have great hairstyle today.mp3",
+     .openingMusicVolume = -1.0f,
+     .applause = ApplauseVoice::Lrand48Modulo4,
+     .undoVerticalSqueeze = true,
+     .backKeyLogLine = nullptr},
+    // style 5
+    {.backMenuPlace = {70, 847},
+     .hintHandPlace = {154, 141},
+     .hintHandZ = 30,
+     .firstHintDelay = 0.7f,
+     .rubSlotCount = 4,
+     .touchesOnAtCreation = true,
+     .idlePrompt = false,
+     .openingVoice = "hey i wish to have great hairstyle today.mp3",
+     .openingMusicVolume = -1.0f,
+     .applause = ApplauseVoice::Lrand48Modulo4,
+     .undoVerticalSqueeze = true,
+     .backKeyLogLine = nullptr},
 };
 
-// As styles 1 and 2 but for the applause voice.
-constexpr FrameTraits withApplause(FrameTraits traits, ApplauseVoice applause) {
-    traits.applause = applause;
-    return traits;
-}
-inline constexpr FrameTraits kHairStyle3To5Frame =
-    withApplause(kHairStyle1And2Frame, ApplauseVoice::Lrand48Modulo4);
-
-// The frame of hair style 1 to 5.
+// The frame of hair style 1 to 5 (a style outside 1..5 reads as style 1).
 constexpr const FrameTraits& hairFrameTraits(int style) {
-    return style <= 2 ? kHairStyle1And2Frame : kHairStyle3To5Frame;
+    return kHairStyleFrames[style >= 1 && style <= 5 ? style - 1 : 0];
 }
 
 // Where a pop burst shows (window point) and whether it stays silent.

@@ -3,7 +3,7 @@
 #include "trace_painter.h"
 
 #include "core/director.h"
-#include "shell/design.h"
+#include "state/design.h"
 
 namespace solvane {
 namespace {

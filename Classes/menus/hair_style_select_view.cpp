@@ -10,11 +10,10 @@
 #include "core/director.h"
 #include "core/log.h"
 #include "frame/effects.h"
-#include "menus/after_selection.h"
 #include "menus/language_selection.h"
-#include "menus/main_screen.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "state/design.h"
+#include "state/globals.h"
+#include "state/road.h"
 
 #include <cstdio>
 
@@ -289,7 +288,7 @@ void Hair_Style_Select_View::onKeyBackClicked() {
     auto& audio = eng::AudioEngine::instance();
     audio.stopAllEffects();
     audio.playEffect(kClick);
-    eng::Director::instance().replaceScene(Main_Screen::scene());
+    goTo(SceneId::Title);
 }
 
 // --- the choice ------------------------------------------------------------------------------------------
@@ -328,19 +327,17 @@ void Hair_Style_Select_View::select_hair_Style_effect() {
 }
 
 void Hair_Style_Select_View::Display_view() {
-    eng::RefPtr<eng::Scene> next;
     if (select_hair_style > 0) {
-        next = createSceneAfterSelection();
-        if (!next) {
+        if (!hasSceneFactory(SceneId::Spa)) {
             ENG_LOG("spa scene not available yet: style %d stays on the selection", select_hair_style);
             return;
         }
+        goTo(SceneId::Spa, select_hair_style);
     } else if (select_hair_style == -1) {
-        next = Main_Screen::scene();
+        goTo(SceneId::Title);
     } else {
         return;
     }
-    eng::Director::instance().replaceScene(next);
     isStyleChosen = false;
 }
 

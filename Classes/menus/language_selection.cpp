@@ -9,9 +9,9 @@
 #include "core/director.h"
 #include "core/settings.h"
 #include "core/sprite.h"
-#include "menus/main_screen.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "state/design.h"
+#include "state/globals.h"
+#include "state/road.h"
 
 #include <cstdio>
 
@@ -161,7 +161,7 @@ void LanguageSelection::setMenusEnabled(bool on) {
 }
 
 void LanguageSelection::HomePage() {
-    eng::Director::instance().replaceScene(Main_Screen::scene());
+    goTo(SceneId::Title);
 }
 
 void LanguageSelection::onTouchesBegan(const std::vector<eng::Touch*>& touches) {

@@ -11,12 +11,12 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "frame/effects.h"
-#include "menus/hair_style_select_view.h"
 #include "menus/language_selection.h"
 #include "menus/share_capture.h"
-#include "shell/design.h"
-#include "shell/globals.h"
-#include "shell/language.h"
+#include "state/design.h"
+#include "state/globals.h"
+#include "state/road.h"
+#include "bridge/language.h"
 
 #include <cstdio>
 #include <string>
@@ -219,7 +219,7 @@ void Main_Screen::idel_Sound() {
 }
 
 void Main_Screen::Open_Level() {
-    eng::Director::instance().replaceScene(Hair_Style_Select_View::scene());
+    goTo(SceneId::Selection);
 }
 
 // --- touches and the back key ------------------------------------------------------------------------

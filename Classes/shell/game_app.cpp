@@ -9,10 +9,11 @@
 #include "core/log.h"
 #include "core/notification.h"
 #include "core/settings.h"
-#include "globals.h"
-#include "language.h"
-#include "menus/main_screen.h"
-#include "settings_keys.h"
+#include "state/globals.h"
+#include "state/road.h"
+#include "bridge/language.h"
+#include "scene_table.h"
+#include "state/settings_keys.h"
 
 namespace solvane {
 
@@ -40,9 +41,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
     d.setDisplayStats(false);
     d.setAnimationInterval(1.0 / 60);
-    auto title = Main_Screen::scene();
+    registerScenes();
     d.setProjection2D();
-    d.runWithScene(title);
+    goTo(SceneId::Title);
     return true;
 }
 

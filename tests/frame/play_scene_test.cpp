@@ -4,9 +4,10 @@
 #include "core/label.h"
 #include "core/random.h"
 #include "frame/play_scene.h"
+#include "shell/scene_table.h"
 #include "menus/hair_style_select_view.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "state/design.h"
+#include "state/globals.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,7 @@ class Frame : public ::testing::Test {
     Frame() : Frame(768, 1024) {}
     Frame(int w, int h) : engine(w, h) {
         solvane::resetGlobals();
+        solvane::registerScenes();
         engine.driver.setDrawing(false); // nothing here reads pixels; long idle waits stay quick
     }
     ~Frame() override {
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{
             "Spa", &solvane::kSpaFrame, false, 2.0f, {213, 120}, 33, "hey i need to have a spa.mp3", true},
         CreationCase{"Hair",
-                     &solvane::kHairStyle1And2Frame,
+                     &solvane::kHairStyleFrames[0],
                      true,
                      1.7f,
                      {154, 141},
@@ -273,8 +275,8 @@ TEST_P(FrameSoundSwitch, RulesMusicEffectsAndEverySoundOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Switch, FrameSoundSwitch,
                          ::testing::Values(SoundCase{"SpaMuted", 0, &solvane::kSpaFrame},
                                            SoundCase{"SpaSoundOn", 1, &solvane::kSpaFrame},
-                                           SoundCase{"HairMuted", 0, &solvane::kHairStyle1And2Frame},
-                                           SoundCase{"HairSoundOn", 1, &solvane::kHairStyle3To5Frame}),
+                                           SoundCase{"HairMuted", 0, &solvane::kHairStyleFrames[0]},
+                                           SoundCase{"HairSoundOn", 1, &solvane::kHairStyleFrames[2]}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- leaving --------------------------------------------------------------------------------------
@@ -303,7 +305,7 @@ class FrameLeaving : public Frame, public ::testing::WithParamInterface<LeaveCas
 };
 
 TEST_P(FrameLeaving, TwoQuickPressesReplaceTheSceneOnce) {
-    TinyPlayScene* scene = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* scene = open(solvane::kHairStyleFrames[0]);
     engine.driver.step(1.5f);
     AudioEngine::instance().clearEvents();
 
@@ -329,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, FrameLeaving,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Frame, OnlyTheSpaWritesItsBackKeyLine) {
-    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyle1And2Frame}) {
+    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
         LogCapture log;
         open(*traits);
         engine.driver.backKey();
@@ -397,16 +399,16 @@ TEST_P(FrameButtons, HidingAndShowingPutsTheBackMenuExactlyBack) {
 INSTANTIATE_TEST_SUITE_P(
     Places, FrameButtons,
     ::testing::Values(ButtonsCase{"Spa", &solvane::kSpaFrame, 768, 1024, {70, 947}},
-                      ButtonsCase{"Hair", &solvane::kHairStyle1And2Frame, 768, 1024, {70, 847}},
+                      ButtonsCase{"Hair", &solvane::kHairStyleFrames[0], 768, 1024, {70, 847}},
                       ButtonsCase{
                           "SpaOnATallPhone", &solvane::kSpaFrame, 720, 1280, {70 * 0.9375f, 947 * 1.25f}},
-                      ButtonsCase{"HairOnATablet", &solvane::kHairStyle3To5Frame, 1536, 2048, {140, 1694}}),
+                      ButtonsCase{"HairOnATablet", &solvane::kHairStyleFrames[2], 1536, 2048, {140, 1694}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- hints and the indicator ----------------------------------------------------------------------
 
 TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
-    TinyPlayScene* hair = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
     engine.driver.step(1.8f);
     ASSERT_TRUE(hair->hintHand->isVisible());
     hair->stop_hand();
@@ -423,7 +425,7 @@ TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
 }
 
 TEST_F(Frame, HideIndicatorParksTheMarkerOffScreen) {
-    TinyPlayScene* hair = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
     hair->Hide_indcator();
     EXPECT_EQ(hair->indicatorSprite->position(), (Vec2{50000, 50000}));
 }
@@ -431,7 +433,7 @@ TEST_F(Frame, HideIndicatorParksTheMarkerOffScreen) {
 // --- rub bursts -----------------------------------------------------------------------------------
 
 TEST_F(Frame, RubBurstPlaysOnceUntilItEndsAndTheEndStopsEverySlot) {
-    TinyPlayScene* hair = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
     unsigned shower = 0, spray = 0;
     hair->rubSoundIds[0] = &shower;
     hair->rubSoundIds[1] = &spray;
@@ -469,7 +471,7 @@ TEST_F(Frame, SpaBurstEndStopsOnlyItsTwoSlots) {
 // --- bursts ---------------------------------------------------------------------------------------
 
 TEST_F(Frame, FinishedBurstsLeaveTheScene) {
-    TinyPlayScene* hair = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
     engine.driver.frame();
     const size_t children = hair->children().size();
     for (int i = 0; i < 3; ++i) {
@@ -491,7 +493,7 @@ TEST_F(Frame, FinishedBurstsLeaveTheScene) {
 }
 
 TEST_F(Frame, PopBurstIsSilentWhenTheSceneSaysSo) {
-    TinyPlayScene* hair = open(solvane::kHairStyle1And2Frame);
+    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
     engine.driver.frame();
     AudioEngine::instance().clearEvents();
     hair->popBurst = {{300, 400}, true};
@@ -522,8 +524,8 @@ TEST_F(Frame, ApplauseVoiceFollowsTheFramesRandomSource) {
         Random::instance().lrand().seed();
         return v;
     };
-    for (Case c : {Case{&solvane::kHairStyle1And2Frame, +fromRandom32},
-                   Case{&solvane::kHairStyle3To5Frame, +fromLrand48}}) {
+    for (Case c : {Case{&solvane::kHairStyleFrames[0], +fromRandom32},
+                   Case{&solvane::kHairStyleFrames[2], +fromLrand48}}) {
         TinyPlayScene* hair = open(*c.traits);
         engine.driver.frame();
         auto expected = c.expected(12);
@@ -542,7 +544,7 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
         testsupport::HeadlessEngine engine;
         solvane::resetGlobals();
         auto scene = Scene::create();
-        auto layer = makeRef<TinyPlayScene>(solvane::kHairStyle3To5Frame);
+        auto layer = makeRef<TinyPlayScene>(solvane::kHairStyleFrames[2]);
         layer->build();
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
@@ -592,7 +594,7 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
 // --- the hair scenes' un-squeeze ------------------------------------------------------------------
 
 TEST_F(Frame, HairScenesUndoABannerSqueezeEveryFrameTheSpaKeepsIt) {
-    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyle1And2Frame}) {
+    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
         open(*traits);
         engine.driver.frame();
         Scene* running = Director::instance().runningScene();

@@ -2,7 +2,7 @@
 // distance, one draw per movement looking like a draw per dot, and the wipe.
 // Depends on the trace painter, the design space and the headless engine.
 #include "frame/trace_painter.h"
-#include "shell/design.h"
+#include "state/design.h"
 #include "support/headless.h"
 
 #include "core/layer.h"

@@ -14,8 +14,9 @@
 #include "core/random.h"
 #include "core/sprite.h"
 #include "menus/main_screen.h"
-#include "shell/design.h"
-#include "shell/globals.h"
+#include "shell/scene_table.h"
+#include "state/design.h"
+#include "state/globals.h"
 #include "support/headless.h"
 
 #include <SDL_image.h>
@@ -119,6 +120,7 @@ class MenuFixture : public ::testing::Test {
         engine.reset();
         engine = std::make_unique<testsupport::HeadlessEngine>(w, h);
         solvane::resetGlobals();
+        solvane::registerScenes();
         solvane::host::resetDesktopHandlers();
         solvane::host::clearCallRecord();
         eng::Random::instance().seed(7);

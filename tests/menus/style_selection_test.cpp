@@ -3,7 +3,7 @@
 // Depends on the menu fixture, the menu scenes and the scene that follows a choice.
 #include "menu_fixture.h"
 
-#include "menus/after_selection.h"
+#include "state/road.h"
 #include "menus/hair_style_select_view.h"
 #include "menus/language_selection.h"
 #include "menus/main_screen.h"
@@ -272,7 +272,7 @@ TEST_F(StyleSelection, OpeningThePopupSilencesTheIdlePromptForGood) {
 
 TEST_F(StyleSelection, TheSceneAfterAChoiceIsPluggedInOnePlace) {
     // Until the spa exists there is no scene to go to, and the selection says so and stays.
-    if (createSceneAfterSelection()) GTEST_SKIP() << "a scene follows the choice";
+    if (hasSceneFactory(SceneId::Spa)) GTEST_SKIP() << "a scene follows the choice";
     runSelectionAtRest();
     select_hair_style = 4;
     layer<Hair_Style_Select_View>()->Display_view();

@@ -2,7 +2,7 @@
 // (start-up, title) for device languages, stored choices and stored values that name no game language.
 #include "menus/menu_fixture.h"
 #include "core/settings.h"
-#include "shell/language.h"
+#include "bridge/language.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/device.h"
 #include "core/log.h"
 #include "core/settings.h"
-#include "globals.h"
-#include "settings_keys.h"
+#include "state/globals.h"
+#include "state/settings_keys.h"
 
 #include <optional>
 #include <string>

@@ -1,0 +1,15 @@
+// The one file that knows every scene.
+#include "scene_table.h"
+
+#include "menus/hair_style_select_view.h"
+#include "menus/main_screen.h"
+#include "state/road.h"
+
+namespace solvane {
+
+void registerScenes() {
+    setSceneFactory(SceneId::Title, [](int) { return Main_Screen::scene(); });
+    setSceneFactory(SceneId::Selection, [](int) { return Hair_Style_Select_View::scene(); });
+}
+
+} // namespace solvane

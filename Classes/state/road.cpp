@@ -1,0 +1,66 @@
+// The road between scenes: a factory table filled by the start-up, one guard, the scene's name.
+#include "road.h"
+
+#include "core/director.h"
+#include "core/log.h"
+
+#include <array>
+
+namespace solvane {
+namespace {
+
+std::array<SceneFactory, 4> g_factories{};
+
+constexpr const char* kHairClassNames[] = {"Hair_Style1_view", "Hair_Style2_view", "Hair_Style3_view",
+                                           "Hair_Style4_view", "Hair_Style5_view"};
+
+} // namespace
+
+void setSceneFactory(SceneId id, SceneFactory factory) {
+    g_factories[size_t(id)] = factory;
+}
+
+bool hasSceneFactory(SceneId id) {
+    return g_factories[size_t(id)] != nullptr;
+}
+
+const char* sceneClassName(SceneId id, int style) {
+    switch (id) {
+    case SceneId::Title:
+        return "Main_Screen";
+    case SceneId::Selection:
+        return "Hair_Style_Select_View";
+    case SceneId::Spa:
+        return "Spa_view";
+    case SceneId::Hair:
+        return style >= 1 && style <= 5 ? kHairClassNames[style - 1] : "Hair_Style1_view";
+    }
+    return "?";
+}
+
+bool isSceneChangePending() {
+    return eng::Director::instance().nextScene() != nullptr;
+}
+
+bool goTo(SceneId id, int style) {
+    if (isSceneChangePending()) return false;
+    SceneFactory factory = g_factories[size_t(id)];
+    if (!factory) {
+        ENG_WARN("no scene %s in this game", sceneClassName(id, style));
+        return false;
+    }
+    eng::RefPtr<eng::Scene> scene = factory(style);
+    if (!scene) {
+        ENG_WARN("scene %s could not be built", sceneClassName(id, style));
+        return false;
+    }
+    scene->setName(sceneClassName(id, style));
+    auto& director = eng::Director::instance();
+    if (director.runningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+    return true;
+}
+
+} // namespace solvane
