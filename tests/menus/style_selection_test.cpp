@@ -21,7 +21,7 @@ constexpr eng::Vec2 kCardPlaces[5] = {{176, 777}, {583, 777}, {384, 512}, {176, 
 
 class StyleSelection : public menutest::MenuFixture {
   public: // the case tables reach these through the fixture
-    void runSelection() { run(Hair_Style_Select_View::scene()); }
+    void runSelection() { open(solvane::SceneId::Selection); }
     void runSelectionAtRest() {
         runSelection();
         driver().step(2.0f);
