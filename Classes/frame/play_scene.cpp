@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "frame/effects.h"
 #include "state/design.h"
+#include "core/trace.h"
 #include "state/globals.h"
 #include "state/road.h"
 
@@ -83,6 +84,7 @@ void PlayScene::applySoundSwitch() {
 
 void PlayScene::createFrameNodes() {
     hintHand = addChild(eng::Sprite::create(kHintHandPicture), traits_.hintHandZ);
+    hintHand->setName("hintHand");
     setBaseScale(hintHand);
     hintHand->setPosition(design(traits_.hintHandPlace));
     hintHand->setVisible(false);
@@ -92,7 +94,9 @@ void PlayScene::createFrameNodes() {
     item->setTag(kBackMenuItemTag);
     item->setScale(baseScaleX(), baseScaleY() * kBackItemHeightFactor);
     backMenuItem = item.get();
+    backMenuItem->setName("backMenuItem");
     backMenu = addChild(eng::Menu::create({item}), kBackMenuZ);
+    backMenu->setName("backMenu");
     backMenu->setPosition(design(traits_.backMenuPlace));
 
     if (traits_.undoVerticalSqueeze) schedule(&PlayScene::view_scale_Set, 0);
@@ -169,9 +173,10 @@ void PlayScene::scheduleHint(float delay) {
     scheduleOnce(&PlayScene::hend_move, delay);
 }
 
-void PlayScene::playHintPath(std::initializer_list<eng::Vec2> designPoints) {
-    if (!hintHand || designPoints.size() == 0) return;
-    eng::Vec2 start = design(*designPoints.begin());
+void PlayScene::playHintPath(std::span<const eng::Vec2> designPoints) {
+    if (!hintHand || designPoints.empty()) return;
+    eng::trace::hint(hintHand, designPoints);
+    eng::Vec2 start = design(designPoints.front());
     hintHand->setPosition(start);
     hintHand->setVisible(true);
     std::vector<eng::ActionPtr> moves{eng::moveTo(0, start)};
@@ -236,6 +241,7 @@ void PlayScene::partical1() {
     auto burst = makeBurst(kPopBurstFile);
     burst->setPosition(where.place);
     popParticles = addChild(burst, kPopBurstZ);
+    popParticles->setName("popParticles");
     if (music == 1 && !where.silent) audio().playEffect(kBurstSound);
 }
 

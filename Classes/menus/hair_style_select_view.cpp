@@ -141,6 +141,7 @@ void Hair_Style_Select_View::build() {
     eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
 
     backgroundSprite = addChild(eng::Sprite::create("Hair_design_bg.png"));
+    backgroundSprite->setName("backgroundSprite");
     backgroundSprite->setPosition(design(kCentre));
     setBaseScale(backgroundSprite);
 
@@ -148,19 +149,23 @@ void Hair_Style_Select_View::build() {
     sparkles->stopSystem();
     setBaseScale(sparkles.get());
     sparkleParticles = addChild(sparkles, kParticlesZ);
+    sparkleParticles->setName("sparkleParticles");
 
     const float bx = baseScaleX(), by = baseScaleY();
     for (int i = 0; i < kStyleCount; ++i) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "style-%d.png", i + 1);
         eng::Sprite* card = styleCards[i] = addChild(eng::Sprite::create(picture));
+        card->setName("styleCards" + std::to_string(i + 1));
         card->setPosition(design(kCentre));
         card->setScale(0);
         // Half the card's size, behind it: the card's touch region.
         eng::Sprite* touchCard = styleTouchCards[i] = addChild(eng::Sprite::create(picture), -1);
+        touchCard->setName("styleTouchCards" + std::to_string(i + 1));
         touchCard->setPosition(design(kCentre));
         touchCard->setScale(0);
         eng::Label* label = styleLabels[i] = card->addChild(labels[i], 1);
+        label->setName("styleLabels" + std::to_string(i + 1));
         label->setScale(0);
         label->setPosition(kCaptionStartX, by * kCaptionStartY);
         label->setColor(kCaptionRed);
@@ -176,12 +181,15 @@ void Hair_Style_Select_View::build() {
 
     const float m = meanScale();
     backButton = addChild(eng::Sprite::create("previous.png"));
+    backButton->setName("backButton");
     backButton->setPosition(design(kBackStart));
     backButton->setScale(m);
     backTouchSprite = addChild(eng::Sprite::create("previous.png"), -1);
+    backTouchSprite->setName("backTouchSprite");
     backTouchSprite->setPosition(design(kBackTouchPlace));
     backTouchSprite->setScale(0.5f * m);
     languageButton = addChild(eng::Sprite::create("multi_btn1.png"));
+    languageButton->setName("languageButton");
     languageButton->setPosition(design(kLanguageStart));
     languageButton->setScale(0.85f * m);
 

@@ -76,7 +76,9 @@ void LanguageSelection::build() {
     backdrop->setScale(popupScaleX, popupScaleY);
     backdrop->setTag(kBackdropTag);
     backdropItem = backdrop.get();
+    backdropItem->setName("backdropItem");
     backdropMenu = addChild(eng::Menu::create({backdrop}));
+    backdropMenu->setName("backdropMenu");
     backdropMenu->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
     auto* box = backdropItem->addChild(eng::Sprite::create("PopUp_Box.png"));
     box->setPosition(backdropItem->contentSize().width * 0.5f, backdropItem->contentSize().height * 0.5f);
@@ -94,7 +96,9 @@ void LanguageSelection::build() {
     close->setScale(closeScale);
     close->setTag(kCloseTag);
     closeItem = close.get();
+    closeItem->setName("closeItem");
     closeMenu = addChild(eng::Menu::create({close}));
+    closeMenu->setName("closeMenu");
     closeMenu->setPosition(place(landscape ? kClosePlace.landscape : kClosePlace.portrait));
 
     for (int i = 0; i < kLanguageCount; ++i) {
@@ -105,6 +109,8 @@ void LanguageSelection::build() {
         item->setTag(i);
         languageItems[i] = item.get();
         languageMenus[i] = addChild(eng::Menu::create({item}));
+        languageItems[i]->setName("languageItems" + std::to_string(i));
+        languageMenus[i]->setName("languageMenus" + std::to_string(i));
     }
     for (int i = 0; i < kLanguageCount; ++i)
         languageMenus[i]->setPosition(

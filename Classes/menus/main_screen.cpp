@@ -99,9 +99,12 @@ void Main_Screen::build() {
     setTouchesOn(true);
 
     backgroundSprite = addSprite(this, kBackground.picture, kBackground.place);
+    backgroundSprite->setName("backgroundSprite");
     runAction(eng::sequence({eng::delayTime(0.5f), eng::callFunc([this] { titleSound2(); })}));
     characterSprite = addSprite(this, kCharacter.picture, kCharacter.place);
+    characterSprite->setName("characterSprite");
     topSprite = addSprite(this, kTop.picture, kTop.place);
+    topSprite->setName("topSprite");
 
     demoClass::My_LanguageCodeIs(LanguageID);
 
@@ -109,9 +112,11 @@ void Main_Screen::build() {
     char titlePicture[32];
     std::snprintf(titlePicture, sizeof titlePicture, "%d_language.png", LanguageID);
     titleHitSprite = addSprite(this, titlePicture, kTitlePlace, 0.8f);
+    titleHitSprite->setName("titleHitSprite");
     titleHitSprite->setVisible(false);
 
     titleSprite = addSprite(this, titlePicture, kTitleStart);
+    titleSprite->setName("titleSprite");
     titleTarget = design(kTitlePlace);
     titleSprite->runAction(eng::sequence({
         eng::delayTime(0.3f),
@@ -123,6 +128,7 @@ void Main_Screen::build() {
 
     const float m = meanScale();
     playButton = addChild(eng::Sprite::create("play-button.png"));
+    playButton->setName("playButton");
     playButton->setPosition(kParkedEntrance);
     setBaseScale(playButton);
     playButton->runAction(
@@ -138,6 +144,7 @@ void Main_Screen::build() {
     }
 
     languageButton = addSprite(this, "multi_btn1.png", kLanguageButtonStart);
+    languageButton->setName("languageButton");
     languageButton->runAction(eng::sequence({eng::delayTime(1.0f), eng::scaleTo(0.0f, m)}));
     languageButton->runAction(eng::sequence(
         {eng::delayTime(1.0f), eng::easeBackOut(eng::moveTo(1.0f, design(kLanguageButtonPlace)))}));
@@ -149,6 +156,7 @@ void Main_Screen::build() {
     particles->stopSystem();
     setBaseScale(particles.get());
     popParticles = addChild(particles, kParticlesZ);
+    popParticles->setName("popParticles");
 
     create_SettingPanel();
 }
@@ -303,11 +311,15 @@ void Main_Screen::create_SettingPanel() {
     auto sound = makeItem("sound-on-button.png", kSoundTag);
     auto share = makeItem("share-button.png", kShareTag);
     settingButton = setting.get();
+    settingButton->setName("settingButton");
     soundButton = sound.get();
+    soundButton->setName("soundButton");
     shareButton = share.get();
+    shareButton->setName("shareButton");
 
     // Added last, the settings button is drawn over the two buttons resting under it.
     settingMenu = addChild(eng::Menu::create({sound, share, setting}), kPanelZ);
+    settingMenu->setName("settingMenu");
     settingMenu->setPosition(design(kPanelMenuPlace));
 
     const char* soundPicture = music == 1 ? "sound-on-button.png" : "sound-off-button.png";
