@@ -83,8 +83,9 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             if (!solvane::sceneByName(v, out.scene, out.style)) {
-                error = std::string("--scene wants title, selection, spa, hair or a scene's class name, not '") +
-                        v + "'";
+                error =
+                    std::string("--scene wants title, selection, spa, hair or a scene's class name, not '") +
+                    v + "'";
                 return false;
             }
         } else if (flag == "--style") {

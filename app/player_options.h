@@ -15,7 +15,7 @@ struct Options {
     std::string dataDir;          // --data-dir
     bool trace = false;           // --trace
     solvane::SceneId scene = solvane::SceneId::Title; // --scene
-    int style = 0;                // --style, or from a hair scene's class name
+    int style = 0;                                    // --style, or from a hair scene's class name
     bool help = false;
 };
 

@@ -51,7 +51,8 @@ bool GameApp::applicationDidFinishLaunching() {
     if (firstScene_ != SceneId::Title) {
         if (firstStyle_ >= 1 && firstStyle_ <= 5) select_hair_style = firstStyle_;
         if (goTo(firstScene_, select_hair_style)) return true;
-        ENG_WARN("GameApp: %s cannot be started; the title comes instead", sceneClassName(firstScene_, firstStyle_));
+        ENG_WARN("GameApp: %s cannot be started; the title comes instead",
+                 sceneClassName(firstScene_, firstStyle_));
     }
     goTo(SceneId::Title);
     return true;

@@ -39,10 +39,12 @@ const char* sceneClassName(SceneId id, int style) {
 }
 
 bool sceneByName(std::string_view name, SceneId& id, int& style) {
-    static constexpr std::pair<std::string_view, SceneId> kShort[] = {
-        {"title", SceneId::Title}, {"selection", SceneId::Selection}, {"spa", SceneId::Spa}, {"hair", SceneId::Hair}};
+    static constexpr std::pair<std::string_view, SceneId> kShort[] = {{"title", SceneId::Title},
+                                                                      {"selection", SceneId::Selection},
+                                                                      {"spa", SceneId::Spa},
+                                                                      {"hair", SceneId::Hair}};
     for (auto [shortName, shortId] : kShort)
-        if (name == shortName || name == sceneClassName(shortId)) {
+        if (name == shortName || (shortId != SceneId::Hair && name == sceneClassName(shortId))) {
             id = shortId;
             return true;
         }
