@@ -13,6 +13,7 @@
 #include "menus/language_selection.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 
 #include <cstdio>
@@ -78,7 +79,6 @@ constexpr float kElasticPeriod = 3;
 constexpr int kFirstCycleStep = 3;
 constexpr int kCycleStopped = -1;
 
-constexpr const char* kClick = "other Button_2.mp3";
 
 eng::ActionPtr elasticMoveTo(float duration, eng::Vec2 to) {
     return eng::easeElasticInOut(eng::moveTo(duration, to), kElasticPeriod);
@@ -237,7 +237,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
     auto& audio = eng::AudioEngine::instance();
 
     if (backTouchSprite->boundingBox().containsPoint(shifted)) {
-        if (music == 1) audio.playEffect(kClick);
+        if (music == 1) audio.playEffect(sounds::kClick);
         select_hair_style = -1;
         backButton->runAction(jellyBounce());
         // The way back is taken: a card touched in the second before it would contradict it.
@@ -248,7 +248,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
     if (languageButton->boundingBox().containsPoint(shifted)) {
         ENG_LOG("multilang");
         flag_set = 0;
-        if (music == 1) audio.playEffect(kClick);
+        if (music == 1) audio.playEffect(sounds::kClick);
         languageButton->runAction(jellyBounce());
         // One popup at a time: an earlier one (open, or closed and parked off screen) goes first.
         if (eng::Layer* old = lang_LevelScreen.get(); old && old->parent() == this) removeChild(old);
@@ -268,8 +268,8 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
         sparkleParticles->setPosition(styleCards[style - 1]->position());
         sparkleParticles->resetSystem();
         if (music == 1) {
-            audio.playEffect(kClick);
-            audio.playEffect("Partical.mp3");
+            audio.playEffect(sounds::kClick);
+            audio.playEffect(sounds::kBurst);
         }
         scheduleOnce(&Hair_Style_Select_View::haid_hair_Style, 0.3f);
         return;
@@ -295,7 +295,7 @@ void Hair_Style_Select_View::onKeyBackClicked() {
     isLeaving = true;
     auto& audio = eng::AudioEngine::instance();
     audio.stopAllEffects();
-    audio.playEffect(kClick);
+    audio.playEffect(sounds::kClick);
     goTo(SceneId::Title);
 }
 

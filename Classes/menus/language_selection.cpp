@@ -11,6 +11,7 @@
 #include "core/sprite.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 
 #include <cstdio>
@@ -141,7 +142,7 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
     // The backdrop still shields the scene below while the chosen button bounces.
     backdropMenu->setEnabled(true);
 
-    if (music == 1) eng::AudioEngine::instance().playEffect("other Button_2.mp3");
+    if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     LanguageID = language;
     isLanguageByDevice = true;
 

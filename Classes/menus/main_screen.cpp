@@ -15,6 +15,7 @@
 #include "menus/share_capture.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 #include "bridge/language.h"
 
@@ -55,7 +56,6 @@ constexpr int kPopupZ = 10000;
 constexpr int kPanelZ = 50000;
 constexpr int kParticlesZ = 100;
 
-constexpr const char* kClick = "other Button_2.mp3";
 
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
@@ -219,7 +219,7 @@ void Main_Screen::paritcle() {
     audio.setEffectsVolume(1.0f);
     popParticles->setPosition(playButton->position());
     popParticles->resetSystem();
-    if (music == 1) audio.playEffect("Partical.mp3");
+    if (music == 1) audio.playEffect(sounds::kBurst);
 }
 
 void Main_Screen::idel_Sound() {
@@ -266,7 +266,7 @@ void Main_Screen::openLanguagePopup() {
     demoClass::KyrPromotion_HideMoreButton();
     isMultiFromMainScreen = true;
     flag_set = 0;
-    if (music == 1) eng::AudioEngine::instance().playEffect(kClick);
+    if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     languageButton->runAction(jellyBounce());
     // One popup at a time: an earlier one (open, or closed and parked off screen) goes first.
     if (eng::Layer* old = lang.get(); old && old->parent() == this) removeChild(old);
@@ -350,7 +350,7 @@ void Main_Screen::ActionOnSettingPanel(eng::MenuItemImage* item) {
 void Main_Screen::playPanelClick(bool stopPrevious) {
     auto& audio = eng::AudioEngine::instance();
     if (stopPrevious && clickEffectId != 0) audio.stopEffect(clickEffectId);
-    clickEffectId = audio.playEffect(kClick);
+    clickEffectId = audio.playEffect(sounds::kClick);
 }
 
 void Main_Screen::toggleSettingPanel() {
