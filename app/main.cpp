@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/notification.h"
 #include "core/trace.h"
+#include "play_session.h"
 #include "player_options.h"
 #include "sdl/sdl_platform.h"
 #include "shell/game_app.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     else if (files.searchPaths().empty())
         files.setSearchPaths({SOLVANE_DEFAULT_ASSETS});
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    if (!player::prepareSession(options, error)) {
+        std::fprintf(stderr, "solvane: %s\n", error.c_str());
+        return 2;
+    }
     if (!options.language.empty()) eng::setDeviceLanguageOverride(options.language);
 
     eng::SdlPlatform platform;
@@ -39,5 +44,5 @@ int main(int argc, char** argv) {
     solvane::GameApp app(platform.device());
     app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
-    return platform.run();
+    return player::runSession(platform, options);
 }

@@ -41,6 +41,16 @@ const char* usage() {
            "                      (Main_Screen, Hair_Style_Select_View, Spa_view, Hair_Style1_view...)\n"
            "  --style N           the chosen hairstyle, 1 to 5 (the spa's next scene, --scene hair)\n"
            "  --trace             write the trace lines (also with SOLVANE_TRACE=1)\n"
+           "  --autoplay STYLE    the game plays itself from the title: style 1 to 5, or all\n"
+           "  --repeat N          play the autoplay round N times (default 1)\n"
+           "  --fast              headless: frames of 1/60 s without drawing or waiting\n"
+           "  --stats             at exit, frame times per scene (update, draw, frame)\n"
+           "  --stats-json FILE   the same figures as JSON\n"
+           "  --record FILE       write every input event with its frame number\n"
+           "  --replay FILE       play a recording back (same size, seed, language, start, settings)\n"
+           "  --seed N            the random seed of the game and of the autoplay's finger (default 1)\n"
+           "  --shots DIR         a screenshot at every scene change and hair picture change, and a\n"
+           "                      contact sheet of them\n"
            "  --help              this text\n"
            "Input: the mouse is one finger, Escape or Backspace the back key; losing the window's focus\n"
            "pauses the game, regaining it resumes.\n";
@@ -94,6 +104,40 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
                 error = std::string("--style wants a number from 1 to 5, not '") + v + "'";
                 return false;
             }
+        } else if (flag == "--fast") {
+            out.fast = true;
+        } else if (flag == "--stats") {
+            out.stats = true;
+        } else if (flag == "--stats-json" || flag == "--record" || flag == "--replay" || flag == "--shots") {
+            if (!value(v)) return false;
+            (flag == "--stats-json" ? out.statsJson
+             : flag == "--record"   ? out.record
+             : flag == "--replay"   ? out.replay
+                                    : out.shots) = v;
+        } else if (flag == "--autoplay") {
+            if (!value(v)) return false;
+            int style = 0;
+            if (std::string_view(v) == "all") {
+                out.autoplay = {1, 2, 3, 4, 5};
+            } else if (readInt(v, 1, 5, style)) {
+                out.autoplay = {style};
+            } else {
+                error = std::string("--autoplay wants a style from 1 to 5 or all, not '") + v + "'";
+                return false;
+            }
+        } else if (flag == "--repeat") {
+            if (!value(v)) return false;
+            if (!readInt(v, 1, 1 << 20, out.repeat)) {
+                error = std::string("--repeat wants a positive number, not '") + v + "'";
+                return false;
+            }
+        } else if (flag == "--seed") {
+            if (!value(v)) return false;
+            auto r = std::from_chars(v, v + std::strlen(v), out.seed);
+            if (r.ec != std::errc() || *r.ptr) {
+                error = std::string("--seed wants a number, not '") + v + "'";
+                return false;
+            }
         } else if (flag == "--lang") {
             if (!value(v)) return false;
             out.language = v;
@@ -112,6 +156,17 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
             return false;
         }
     }
+    if (out.fast && !out.platform.headless) {
+        error = "--fast runs headless only; add --headless";
+        return false;
+    }
+    if (!out.replay.empty() && (!out.autoplay.empty() || !out.record.empty())) {
+        error = "--replay plays a recording back; it takes neither --autoplay nor --record";
+        return false;
+    }
+    out.platform.fast = out.fast;
+    // Recorded, replayed and autoplayed sessions advance by the same step in a window as headless.
+    out.platform.fixedStep = !out.record.empty() || !out.replay.empty() || !out.autoplay.empty();
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include "sdl/sdl_platform.h"
 #include "state/road.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace player {
 
@@ -17,6 +19,15 @@ struct Options {
     solvane::SceneId scene = solvane::SceneId::Title; // --scene
     int style = 0;                                    // --style, or from a hair scene's class name
     bool help = false;
+    // The played session (app/play_session.h).
+    bool fast = false;          // --fast, headless only
+    bool stats = false;         // --stats
+    std::string statsJson;      // --stats-json FILE
+    std::string record, replay; // --record FILE, --replay FILE
+    std::string shots;          // --shots DIR
+    std::vector<int> autoplay;  // --autoplay 1..5|all: the styles in play order
+    int repeat = 1;             // --repeat N: the autoplay round played N times
+    uint64_t seed = 1;          // --seed N: the game's random source and the autoplay's finger
 };
 
 // False, with the reason in error, when an argument is unknown or malformed.

@@ -1,6 +1,7 @@
 // The platform log and its sinks. Lines may come from any thread (the JNI side), so sinks are locked.
 #include "log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +14,7 @@ struct SinkTable {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    std::vector<std::string> mutedTags; // kept off stderr
 };
 
 SinkTable& table() {
@@ -47,7 +49,8 @@ void logWrite(LogLevel level, const char* tag, const char* fmt, ...) {
     std::vector<LogSink> sinks;
     {
         std::lock_guard lock(t.mutex);
-        if (t.toStderr) fprintf(stderr, "%s/%s: %s\n", levelName(level), line.tag.c_str(), buf);
+        if (t.toStderr && std::find(t.mutedTags.begin(), t.mutedTags.end(), line.tag) == t.mutedTags.end())
+            fprintf(stderr, "%s/%s: %s\n", levelName(level), line.tag.c_str(), buf);
         for (auto& [id, s] : t.sinks) sinks.push_back(s);
     }
     for (auto& s : sinks) s(line);
@@ -70,6 +73,13 @@ void setLogToStderr(bool on) {
     auto& t = table();
     std::lock_guard lock(t.mutex);
     t.toStderr = on;
+}
+
+void setLogTagToStderr(std::string_view tag, bool on) {
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    std::erase(t.mutedTags, tag);
+    if (!on) t.mutedTags.emplace_back(tag);
 }
 
 LogCapture::LogCapture() : id_(addLogSink([this](const LogLine& l) { lines_.push_back(l); })) {}

@@ -27,6 +27,8 @@ int addLogSink(LogSink sink);
 void removeLogSink(int id);
 // Turns the copy to stderr on or off (tests keep it on; benches turn it off).
 void setLogToStderr(bool on);
+// Keeps the lines of one tag off stderr (sinks still get them), e.g. a trace read only by a tool.
+void setLogTagToStderr(std::string_view tag, bool on);
 
 // Collects lines while it lives; a test's view of the log.
 class LogCapture {

@@ -415,6 +415,13 @@ bool UserDefault::flush() {
     return writeAtomically(d->path, encode(d->values), fault);
 }
 
+std::string UserDefault::text() {
+    auto* d = impl();
+    std::lock_guard lock(d->mutex);
+    d->ensureOpen();
+    return encode(d->values);
+}
+
 void UserDefault::open(const std::string& path) {
     auto* d = impl();
     std::lock_guard lock(d->mutex);

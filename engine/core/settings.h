@@ -20,6 +20,9 @@ class UserDefault {
     // Writes the settings to storage; false (after a log line) when that failed.
     bool flush();
 
+    // The settings exactly as a flush would write the file (the same bytes for the same values).
+    std::string text();
+
     // The file the settings live in; re-reads it. Used at start-up and by tests on a fresh directory.
     void open(const std::string& path);
     const std::string& path() const;

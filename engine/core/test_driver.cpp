@@ -1,9 +1,12 @@
 // The test driver: the same entry points a host uses, with time stepped explicitly.
 #include "test_driver.h"
 
-#include "application.h"
 #include "director.h"
+#include "input.h"
 #include "node.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -20,16 +23,16 @@ void TestDriver::step(float seconds, float frameSeconds) {
 }
 
 void TestDriver::touchBegan(Vec2 p, int id) {
-    Director::instance().touchDispatcher().touchesBegan({{id, p}});
+    deliverInput({InputEvent::Began, id, p});
 }
 void TestDriver::touchMoved(Vec2 p, int id) {
-    Director::instance().touchDispatcher().touchesMoved({{id, p}});
+    deliverInput({InputEvent::Moved, id, p});
 }
 void TestDriver::touchEnded(Vec2 p, int id) {
-    Director::instance().touchDispatcher().touchesEnded({{id, p}});
+    deliverInput({InputEvent::Ended, id, p});
 }
 void TestDriver::touchCancelled(Vec2 p, int id) {
-    Director::instance().touchDispatcher().touchesCancelled({{id, p}});
+    deliverInput({InputEvent::Cancelled, id, p});
 }
 
 void TestDriver::tap(Vec2 p, int id) {
@@ -55,6 +58,24 @@ Vec2 TestDriver::centreOf(const Node* node) {
     return node->parent() ? node->parent()->convertToWorldSpace(mid) : mid;
 }
 
+Rect TestDriver::worldBoxOf(const Node* n) {
+    Rect box = n->boundingBox();
+    if (!n->parent()) return box;
+    Vec2 lo = n->parent()->convertToWorldSpace(box.origin);
+    Vec2 hi = n->parent()->convertToWorldSpace({box.maxX(), box.maxY()});
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+}
+
+bool TestDriver::isOnScreen(const Node* n) {
+    if (!n) return false;
+    for (const Node* p = n; p; p = p->parent())
+        if (!p->isVisible()) return false;
+    if (n->opacity() == 0) return false;
+    Rect box = worldBoxOf(n);
+    Size win = Director::instance().winSize();
+    return box.maxX() >= 0 && box.maxY() >= 0 && box.minX() <= win.width && box.minY() <= win.height;
+}
+
 void TestDriver::tapNode(const Node* node, int id) {
     tap(centreOf(node), id);
 }
@@ -68,15 +89,15 @@ void TestDriver::tapView(Vec2 viewPixel, int id) {
 }
 
 void TestDriver::backKey() {
-    Director::instance().touchDispatcher().backKey();
+    deliverInput({InputEvent::Back, 0, {}});
 }
 
 void TestDriver::pause() {
-    if (auto* app = Application::instance()) app->applicationDidEnterBackground();
+    deliverInput({InputEvent::Pause, 0, {}});
 }
 
 void TestDriver::resume() {
-    if (auto* app = Application::instance()) app->applicationWillEnterForeground();
+    deliverInput({InputEvent::Resume, 0, {}});
 }
 
 } // namespace eng

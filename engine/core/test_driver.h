@@ -29,6 +29,11 @@ class TestDriver {
     void drag(const std::vector<Vec2>& path, int id = 0);
     // The centre of the node's box in engine coordinates.
     static Vec2 centreOf(const Node* node);
+    // The node's box in engine coordinates.
+    static Rect worldBoxOf(const Node* node);
+    // Visible all the way up, not transparent, and its box meets the window (scenes park nodes far away
+    // instead of hiding them).
+    static bool isOnScreen(const Node* node);
     void tapNode(const Node* node, int id = 0);
     // View pixels, y down, as a phone reports them.
     void tapView(Vec2 viewPixel, int id = 0);

@@ -4,6 +4,7 @@
 #include "core/application.h"
 #include "core/audio.h"
 #include "core/director.h"
+#include "core/input.h"
 #include "core/log.h"
 #include "core/label.h"
 #include "core/notification.h"
@@ -58,39 +59,36 @@ Vec2 SdlPlatform::windowToEngine(int x, int y) const {
     return Director::instance().convertToGL({x * out.width / float(ww), y * out.height / float(wh)});
 }
 
-void SdlPlatform::handleEvents(bool& quit) {
-    auto& touches = Director::instance().touchDispatcher();
+void SdlPlatform::handleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-            quit = true;
+            quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                touches.touchesBegan({{0, windowToEngine(e.button.x, e.button.y)}});
+                deliverInput({InputEvent::Began, 0, windowToEngine(e.button.x, e.button.y)});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) touches.touchesMoved({{0, windowToEngine(e.motion.x, e.motion.y)}});
+            if (mouseDown_) deliverInput({InputEvent::Moved, 0, windowToEngine(e.motion.x, e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                touches.touchesEnded({{0, windowToEngine(e.button.x, e.button.y)}});
+                deliverInput({InputEvent::Ended, 0, windowToEngine(e.button.x, e.button.y)});
             }
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                   e.key.keysym.sym == SDLK_AC_BACK))
-                touches.backKey();
+                deliverInput({InputEvent::Back, 0, {}});
             break;
         case SDL_WINDOWEVENT:
-            if (auto* app = Application::instance()) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app->applicationDidEnterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app->applicationWillEnterForeground();
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) deliverInput({InputEvent::Pause, 0, {}});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) deliverInput({InputEvent::Resume, 0, {}});
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -103,33 +101,49 @@ void SdlPlatform::handleEvents(bool& quit) {
     }
 }
 
-int SdlPlatform::run() {
+bool SdlPlatform::frame() {
+    if (quit_ || Application::quitRequested()) return false;
     auto& d = Director::instance();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    float dt = float(d.animationInterval());
+    if (!config_.headless) {
+        // Wait for the frame's time, still answering the window meanwhile.
+        for (;;) {
+            handleEvents();
+            if (quit_) return false;
+            double since = double(SDL_GetPerformanceCounter() - lastFrame_) / freq;
+            if (lastFrame_ == 0 || since >= d.animationInterval()) {
+                // A long stall (a debugger, a dragged window) must not fast-forward the game.
+                if (!config_.fixedStep && lastFrame_ != 0) dt = float(std::min(since, 0.1));
+                break;
+            }
+            SDL_Delay(uint32_t((d.animationInterval() - since) * 1000));
+        }
+        lastFrame_ = SDL_GetPerformanceCounter();
+    } else {
+        handleEvents();
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    d.mainLoop(dt, false);
+    const uint64_t updated = SDL_GetPerformanceCounter();
+    // A paused director draws nothing, as on a device.
+    if (!(config_.headless && config_.fast) && d.isAnimating()) d.drawScene();
+    const uint64_t end = SDL_GetPerformanceCounter();
+    if (onFrame_) {
+        onFrame_({double(updated - start) / freq, double(end - updated) / freq, double(end - start) / freq});
+    }
+    return true;
+}
+
+int SdlPlatform::run() {
     if (config_.headless) {
         int frames = config_.frames > 0 ? config_.frames : 180;
-        for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
-            bool quit = false;
-            handleEvents(quit);
-            d.mainLoop(1.0f / 60);
+        for (int i = 0; i < frames && frame(); ++i) {
         }
         if (!config_.screenshot.empty() && !saveScreenshot(config_.screenshot)) return 1;
         return 0;
     }
-    uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool quit = false;
-    while (!quit && !Application::quitRequested()) {
-        handleEvents(quit);
-        uint64_t now = SDL_GetPerformanceCounter();
-        double dt = double(now - last) / double(freq);
-        double interval = d.animationInterval();
-        if (dt < interval) {
-            SDL_Delay(uint32_t((interval - dt) * 1000));
-            continue;
-        }
-        last = now;
-        // A long stall (a debugger, a dragged window) must not fast-forward the game.
-        d.mainLoop(float(std::min(dt, 0.1)));
+    while (frame()) {
     }
     if (!config_.screenshot.empty()) saveScreenshot(config_.screenshot);
     return 0;

@@ -17,8 +17,16 @@ struct PlatformConfig {
     bool headless = false;
     bool software = false;
     int frames = 0;         // headless: frames to run (of 1/60 s each); window: 0 runs until quit
+    bool fast = false;      // headless: nothing drawn (screenshots still are)
+    bool fixedStep = false; // window: every frame advances exactly 1/60 s, however long it really took
     std::string screenshot; // written after the last frame
     std::string title = "Solvane";
+};
+
+// What one frame cost, in seconds: the update (callbacks, actions, scene swap), the drawing, and the
+// whole frame from its events to its present, without the wait for the next frame's time.
+struct FrameTimes {
+    double update = 0, draw = 0, whole = 0;
 };
 
 class SdlPlatform {
@@ -32,20 +40,28 @@ class SdlPlatform {
     bool open(const PlatformConfig& config);
     // Runs frames until the window closes, the game asks to quit, or the headless frame count is reached.
     int run();
+    // One frame: the events, the update, the drawing (not in a fast run) and, in a window, the wait for
+    // the frame's time. False, without running it, once the window closed or the game asked to quit.
+    bool frame();
+    // Called after every frame with what it cost.
+    void setFrameObserver(std::function<void(const FrameTimes&)> fn) { onFrame_ = std::move(fn); }
     // Called when the renderer lost its state (device reset); the game re-initialises.
     void setRendererResetHandler(std::function<void()> fn) { onReset_ = std::move(fn); }
     SdlRenderDevice* device() const { return device_.get(); }
     bool saveScreenshot(const std::string& path);
 
   private:
-    void handleEvents(bool& quit);
+    void handleEvents();
     Vec2 windowToEngine(int x, int y) const;
 
     PlatformConfig config_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
     std::function<void()> onReset_;
+    std::function<void(const FrameTimes&)> onFrame_;
     bool mouseDown_ = false;
+    bool quit_ = false;
+    uint64_t lastFrame_ = 0; // performance counter at the last frame's start (window)
 };
 
 } // namespace eng

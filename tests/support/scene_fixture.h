@@ -66,23 +66,12 @@ inline eng::Vec2 centreOf(const eng::Node* n) {
 
 // A node's box in engine coordinates.
 inline eng::Rect worldBox(const eng::Node* n) {
-    eng::Rect box = n->boundingBox();
-    if (!n->parent()) return box;
-    eng::Vec2 lo = n->parent()->convertToWorldSpace(box.origin);
-    eng::Vec2 hi = n->parent()->convertToWorldSpace({box.maxX(), box.maxY()});
-    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    return eng::TestDriver::worldBoxOf(n);
 }
 
-// Visible all the way up, not transparent, and its box meets the window (scenes park nodes far away
-// instead of hiding them).
+// Visible all the way up, not transparent, and its box meets the window.
 inline bool isOnScreen(const eng::Node* n) {
-    if (!n) return false;
-    for (const eng::Node* p = n; p; p = p->parent())
-        if (!p->isVisible()) return false;
-    if (n->opacity() == 0) return false;
-    eng::Rect box = worldBox(n);
-    eng::Size win = eng::Director::instance().winSize();
-    return box.maxX() >= 0 && box.maxY() >= 0 && box.minX() <= win.width && box.minY() <= win.height;
+    return eng::TestDriver::isOnScreen(n);
 }
 
 // --- pictures -------------------------------------------------------------------------------------------

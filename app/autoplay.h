@@ -1,0 +1,98 @@
+// The game playing itself as a child would: a finger that only touches (through the same input path
+// as the window), following what the screen shows: the named nodes, and the trace's hint runs, pulses
+// and scene and picture changes. From the title's play button through the selection, the spa and the
+// hair salon of each chosen style to its finish, and back to the selection for the next style. Where a
+// step shows no hint it uses its own knowledge and says so ("autoplay: no hint for SCENE step N").
+#pragma once
+
+#include "core/geometry.h"
+#include "core/log.h"
+#include "core/random.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+namespace player {
+
+struct AutoplayPlan {
+    std::vector<int> styles; // in play order
+    int repeat = 1;
+    uint64_t seed = 1; // the finger's jitter
+    int maxFrames = 0; // 0: no limit
+};
+
+class Autoplay {
+  public:
+    // frame runs one frame of the session; false when the session must stop.
+    Autoplay(AutoplayPlan plan, std::function<bool()> frame);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Plays every round; true when every style reached its finish.
+    bool run();
+
+  private:
+    struct Stop {}; // thrown when the session ends or a step is stuck, caught by run()
+
+    // --- time and the screen ---
+    void frame();
+    void wait(float seconds);
+    void waitUntil(const std::function<bool()>& cond, float seconds, const char* what);
+    std::string sceneName() const;
+    void waitForScene(std::string_view name, float seconds);
+    eng::Node* named(std::string_view name) const;
+    eng::Node* need(std::string_view name) const;
+    // A named node on screen, its actions over and not moving any more.
+    eng::Vec2 settledCentre(std::string_view name, float seconds);
+    // Trace lines since the scene started (read-only views).
+    std::vector<std::string> traceSince(size_t& seen, std::string_view prefix) const;
+    bool heardSince(size_t& seen, std::string_view file) const;
+    size_t traceMark() const { return lines_.size(); }
+    // The points of the last hint run since mark (design units), empty when none showed.
+    std::vector<eng::Vec2> hintSince(size_t mark) const;
+    void waitForHint(size_t mark, float seconds, std::vector<eng::Vec2>& out);
+    void noHint(int step);
+    [[noreturn]] void stuck(const std::string& what);
+
+    // --- the finger, in design units ---
+    eng::Vec2 jitter(eng::Vec2 design);
+    void press(eng::Vec2 design);
+    void moveTo(eng::Vec2 design, int steps = 8);
+    void moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep = 8);
+    void hold(float seconds) { wait(seconds); }
+    void release();
+    void tap(eng::Vec2 design);
+    // Rubs to and fro between a and b until cond holds (checked after each move) or moves run out.
+    bool rubUntil(eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& cond, int moves);
+
+    // --- the scenes ---
+    void playTitle();
+    void playSelection(int style);
+    void playSpa();
+    void playHair(int style);
+
+    AutoplayPlan plan_;
+    std::function<bool()> frame_;
+    eng::Lrand48 random_;
+    int sink_ = 0;
+    std::vector<std::string> lines_; // the running scene's trace lines
+    std::string scene_;              // its name, from the trace
+    eng::Vec2 at_;                   // the finger, design units
+    bool down_ = false;
+    uint64_t frames_ = 0;
+    std::vector<std::string> noHints_; // every step played without a hint, once each
+};
+
+// Design units (y up, 768 x 1024) to engine coordinates of the running window, and back.
+eng::Vec2 designToEngine(eng::Vec2 design);
+
+} // namespace player

@@ -1,0 +1,30 @@
+// One way in for every input event: touches, the back key, going to the background and coming back.
+// The window loop, the test driver and the autoplay all deliver through here, so a recorder watching this
+// one place sees each event exactly as the game received it.
+#pragma once
+
+#include "geometry.h"
+
+#include <functional>
+#include <string_view>
+
+namespace eng {
+
+struct InputEvent {
+    enum Kind { Began, Moved, Ended, Cancelled, Back, Pause, Resume };
+    Kind kind = Began;
+    int id = 0;    // the finger (touches)
+    Vec2 location; // engine coordinates (touches)
+};
+
+// "began", "moved", "ended", "cancelled", "back", "pause", "resume"
+std::string_view inputKindName(InputEvent::Kind kind);
+// False when the word names no kind.
+bool inputKindFromName(std::string_view name, InputEvent::Kind& out);
+
+// Hands the event to the touch dispatcher or the application, after telling the watcher.
+void deliverInput(const InputEvent& event);
+// One watcher at a time (the recorder); an empty function removes it.
+void setInputWatcher(std::function<void(const InputEvent&)> watcher);
+
+} // namespace eng
