@@ -162,6 +162,8 @@ void Session::finish(bool played) {
     }
     if (!o_.statsJson.empty() && !writeFile(o_.statsJson, stats_.json()))
         ENG_ERROR("stats: %s not written", o_.statsJson.c_str());
+    if (!o_.stateText.empty() && !writeFile(o_.stateText, stateText()))
+        ENG_ERROR("state: %s not written", o_.stateText.c_str());
     auto* scene = eng::Director::instance().runningScene();
     ENG_LOG("state hash %016llx after %llu frames in %s", (unsigned long long)stateHash(),
             (unsigned long long)frames_, scene ? scene->name().c_str() : "no scene");

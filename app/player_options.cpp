@@ -49,6 +49,7 @@ const char* usage() {
            "  --record FILE       write every input event with its frame number\n"
            "  --replay FILE       play a recording back (same size, seed, language, start, settings)\n"
            "  --seed N            the random seed of the game and of the autoplay's finger (default 1)\n"
+           "  --state-text FILE   write the text the state hash at exit is taken over\n"
            "  --shots DIR         a screenshot at every scene change and hair picture change, and a\n"
            "                      contact sheet of them\n"
            "  --help              this text\n"
@@ -108,12 +109,14 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
             out.fast = true;
         } else if (flag == "--stats") {
             out.stats = true;
-        } else if (flag == "--stats-json" || flag == "--record" || flag == "--replay" || flag == "--shots") {
+        } else if (flag == "--stats-json" || flag == "--record" || flag == "--replay" || flag == "--shots" ||
+                   flag == "--state-text") {
             if (!value(v)) return false;
             (flag == "--stats-json" ? out.statsJson
              : flag == "--record"   ? out.record
              : flag == "--replay"   ? out.replay
-                                    : out.shots) = v;
+             : flag == "--shots"    ? out.shots
+                                    : out.stateText) = v;
         } else if (flag == "--autoplay") {
             if (!value(v)) return false;
             int style = 0;

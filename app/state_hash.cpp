@@ -9,6 +9,7 @@
 #include "core/sprite.h"
 #include "state/globals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <typeinfo>
 
@@ -25,7 +26,12 @@ void describe(const eng::Node* n, int depth, std::string& out) {
     if (auto* s = dynamic_cast<const eng::Sprite*>(n)) out += " picture " + s->pictureFile();
     if (auto* l = dynamic_cast<const eng::Label*>(n)) out += " text " + l->string();
     out += '\n';
-    for (const auto& c : n->children()) describe(c.get(), depth + 1, out);
+    // In drawing order: drawing sorts the children by z, so an undrawn tree is sorted the same way here.
+    std::vector<const eng::Node*> kids;
+    for (const auto& c : n->children()) kids.push_back(c.get());
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](const eng::Node* a, const eng::Node* b) { return a->zOrder() < b->zOrder(); });
+    for (const eng::Node* c : kids) describe(c, depth + 1, out);
 }
 
 } // namespace
