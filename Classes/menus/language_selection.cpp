@@ -4,6 +4,7 @@
 #include "language_selection.h"
 
 #include "bridge/demo_class.h"
+#include "bridge/language.h"
 #include "core/action.h"
 #include "core/audio.h"
 #include "core/director.h"
@@ -138,6 +139,7 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
     if (music == 1) eng::AudioEngine::instance().playEffect("other Button_2.mp3");
     LanguageID = language;
     isLanguageByDevice = true;
+    applyVoiceLanguage();
 
     const float m = (popupScaleX + popupScaleY) * 0.5f;
     item->runAction(eng::sequence({eng::scaleTo(0.2f, 0.4f * m), eng::scaleTo(0.2f, 0.5f * m),
