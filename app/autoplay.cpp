@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <cmath>
 
 namespace player {
@@ -69,11 +70,18 @@ Autoplay::Autoplay(AutoplayPlan plan, std::function<bool()> frame)
     sink_ = eng::addLogSink([this](const eng::LogLine& l) {
         if (l.tag != "trace") return;
         if (startsWith(l.text, "trace scene ")) {
-            // Only the running scene's lines are kept, so a long play holds no more than one scene's.
-            lines_.clear();
+            // Only the running scene's lines are kept, so a long play holds no more than one scene's. The
+            // scene was built a frame before it ran: what it showed while being built is kept.
+            size_t keep = 0;
+            while (keep < lineFrames_.size() && lineFrames_[keep] + 1 < frames_) ++keep;
+            lines_.erase(lines_.begin(), lines_.begin() + long(keep));
+            lineFrames_.erase(lineFrames_.begin(), lineFrames_.begin() + long(keep));
             scene_ = l.text.substr(12);
         }
-        if (!startsWith(l.text, "trace touch ")) lines_.push_back(l.text);
+        if (!startsWith(l.text, "trace touch ")) {
+            lines_.push_back(l.text);
+            lineFrames_.push_back(frames_);
+        }
     });
 }
 
@@ -276,13 +284,353 @@ void Autoplay::playSelection(int style) {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Spa), kStepTimeout);
 }
 
+// --- the spa --------------------------------------------------------------------------------------------
+// Seven treatments on four pages of the panel. The hand shows each tool the way to the face; the
+// autoplay takes the step's tool (its own knowledge of which tool the hand points at, since the hand
+// starts where the tool lay on the page it was designed for) and works it where the hand ends.
+
+namespace {
+
+// Where the shower is worked so that its water, falling to the left and below, covers the face.
+constexpr eng::Vec2 kShowerFingerA{560, 500}, kShowerFingerB{620, 500};
+// The half width of the rub over the face around the hint's end.
+constexpr float kRubHalfWidth = 55;
+constexpr int kMaxRubMoves = 600;
+
+} // namespace
+
+eng::Vec2 Autoplay::centre(std::string_view name) {
+    eng::Rect box = eng::TestDriver::worldBoxOf(need(name));
+    return engineToDesign({box.midX(), box.midY()});
+}
+
+bool Autoplay::showing(std::string_view name) const {
+    return eng::TestDriver::isOnScreen(named(name));
+}
+
+void Autoplay::rubTool(std::string_view tool, eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& done) {
+    press(centre(tool));
+    moveAlong({a});
+    if (!rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(tool) + " did nothing");
+}
+
+void Autoplay::carryTool(std::string_view tool, eng::Vec2 to) {
+    press(centre(tool));
+    moveAlong({to});
+    release();
+    wait(0.3f);
+}
+
+// The pairs of a hint run (tool, target), each given to the listed tool nearest its start.
+void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint, std::initializer_list<const char*> tools) {
+    for (size_t k = 0; k + 1 < hint.size(); k += 2) {
+        const char* best = nullptr;
+        float bestDistance = 1e9f;
+        for (const char* t : tools) {
+            eng::Vec2 c = centre(t);
+            float d = std::hypot(c.x - hint[k].x, c.y - hint[k].y);
+            if (d < bestDistance) bestDistance = d, best = t;
+        }
+        carryTool(best, hint[k + 1]);
+    }
+}
+
+size_t Autoplay::nextPage(int step) {
+    noHint(step);
+    eng::Vec2 arrow = settledCentre("nextArrow", kStepTimeout);
+    size_t mark = traceMark();
+    tap(arrow);
+    wait(0.5f);
+    return mark;
+}
+
+// Takes the tool and brings its tip (a node of its own) over each target, holding a while on each. The
+// targets are the places of the pulses with the prefix (the markers over the pimples), those still shown.
+size_t Autoplay::workTipOver(std::string_view tool, std::string_view tip, std::string_view pulsePrefix,
+                             float holdSeconds) {
+    size_t mark = traceMark();
+    eng::Vec2 from = centre(tool);
+    press(from);
+    moveTo({from.x, from.y + 60}, 6);
+    wait(0.2f);
+    const eng::Vec2 t = centre(tip);
+    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    std::vector<std::pair<std::string, eng::Vec2>> targets;
+    for (const std::string& line : traceSince(mark, pulsePrefix)) {
+        std::string node = line.substr(12, line.find(' ', 12) - 12);
+        auto p = pointsOf(numbersAfter(line, 3));
+        if (!p.empty()) targets.emplace_back(node, p[0]);
+    }
+    if (targets.empty()) stuck("no " + std::string(pulsePrefix) + " line after taking " + std::string(tool));
+    for (const auto& [node, place] : targets) {
+        if (!showing(node)) continue;
+        moveAlong({{place.x + offset.x, place.y + offset.y}});
+        hold(holdSeconds);
+    }
+    moveTo({at_.x + 4, at_.y}, 1);
+    size_t done = traceMark();
+    release();
+    wait(1.2f);
+    return done;
+}
+
+// The plucker's tip over every eyebrow hair still there; those it cannot pull stay, the rest go.
+void Autoplay::pluckHairs() {
+    eng::Vec2 from = centre("plucker");
+    press(from);
+    moveTo({from.x, from.y + 60}, 6);
+    wait(0.2f);
+    const eng::Vec2 t = centre("pluckerTip");
+    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    // A pull can fail (the tip met two hairs); another round takes what a round left, until one pulls
+    // nothing more.
+    for (bool pulled = true; pulled;) {
+        pulled = false;
+        for (const char* row : {"browHairsA", "browHairsB"}) {
+            for (int i = 1; named(row + std::to_string(i)); ++i) {
+                const std::string hair = row + std::to_string(i);
+                if (!showing(hair)) continue;
+                eng::Vec2 c = centre(hair);
+                moveAlong({{c.x + offset.x, c.y + offset.y}}, 4);
+                hold(0.6f);
+                pulled = pulled || !showing(hair);
+            }
+        }
+    }
+    moveTo({at_.x + 4, at_.y}, 1);
+    release();
+    wait(1.2f);
+}
+
 void Autoplay::playSpa() {
-    stuck("the spa is not played yet");
+    size_t mark = traceMark();
+    std::vector<eng::Vec2> hint;
+    size_t heard = 0;
+    auto burst = [&] { return heardSince(heard, "Partical.mp3"); };
+    auto rubAtHint = [&](std::string_view tool) {
+        waitForHint(mark, kStepTimeout, hint);
+        eng::Vec2 end = hint.back();
+        heard = traceMark();
+        rubTool(tool, {end.x - kRubHalfWidth, end.y}, {end.x + kRubHalfWidth, end.y}, burst);
+        // The next hint may show while the tool is put down.
+        mark = traceMark();
+        release();
+        wait(0.6f);
+    };
+    auto shower = [&](int step, float holdAfter) {
+        noHint(step);
+        heard = traceMark();
+        rubTool("showerHead", kShowerFingerA, kShowerFingerB, burst);
+        hold(holdAfter);
+        mark = traceMark();
+        release();
+        wait(0.6f);
+    };
+
+    // Page 1: foam with the sponge, then the shower.
+    rubAtHint("sponge");
+    shower(2, 0);
+    mark = nextPage(3);
+    // Page 2: the cream, the slices on the eyes, the shower takes both off.
+    rubAtHint("creamApplier");
+    waitForHint(mark, kStepTimeout, hint);
+    carryPairs(hint, {"cucumberLeft", "cucumberRight"});
+    shower(6, 0.6f);
+    mark = nextPage(7);
+    // Page 3: the towel over the drops, the acne remover on every pulsing pimple, the two patches.
+    waitForHint(mark, kStepTimeout, hint);
+    {
+        eng::Vec2 drops = centre("waterDrops");
+        rubTool("towel", {drops.x - 25, drops.y}, {drops.x + 25, drops.y},
+                [&] { return !showing("waterDrops"); });
+        // The towel finishes on a wipe over the dry face.
+        rubUntil(
+            {drops.x - 25, drops.y}, {drops.x + 25, drops.y}, [] { return false; }, 20);
+        mark = traceMark();
+        release();
+        wait(1.2f);
+    }
+    waitForHint(mark, kStepTimeout, hint);
+    mark = workTipOver("acneRemover", "acneRemoverTip", "trace pulse pimpleMarkers", 0.2f);
+    waitForHint(mark, kStepTimeout, hint);
+    carryPairs(hint, {"patchLeft", "patchRight"});
+    // The clock runs while the patches act; the frame's buttons come back after it.
+    waitUntil([&] { return showing("clockFace"); }, kStepTimeout, "the patch clock");
+    waitUntil([&] { return !showing("clockFace") && showing("backMenu"); }, kStepTimeout, "the patches' end");
+    wait(0.5f);
+    mark = nextPage(11);
+    // Page 4: the plucker on the hairs it can reach.
+    waitForHint(mark, kStepTimeout, hint);
+    pluckHairs();
+    // All seven done: the next button pulses.
+    std::vector<std::string> pulses;
+    waitUntil(
+        [&] {
+            size_t from = mark;
+            pulses = traceSince(from, "trace pulse nextButton ");
+            return !pulses.empty();
+        },
+        kStepTimeout, "the next button");
+    auto at = pointsOf(numbersAfter(pulses.back(), 3));
+    tap(at.at(0));
+}
+
+// --- the hair salon -------------------------------------------------------------------------------------
+// Played from what pulses: the bar item the scene wants next pulses, the drop marker pulses where a
+// band or clip goes, the stroke guides show their three checkpoints. The scene is done when the bride
+// says the finish line; the back button (wobbling by then) leads to the selection.
+
+namespace {
+
+constexpr const char* kFinishVoice = "i am sure it will look good.mp3";
+// Tools worked over the hair until the scene stops their pulse.
+constexpr std::string_view kWashingTools[] = {"creamBottle", "showerItem", "dryerItem"};
+// A point over the hair where every washing tool works, and the height a tool leaves the bar at.
+constexpr eng::Vec2 kOverHair{380, 420};
+constexpr float kOffBar = 300;
+constexpr int kWashingMoves = 300;
+// Where the decorations go when no marker shows (the crown of the hair).
+constexpr eng::Vec2 kDecorPlace{388, 555};
+// The y of a swipe along the bar, above its items.
+constexpr float kSwipeY = 220;
+
+bool isWashingTool(std::string_view name) {
+    return std::find(std::begin(kWashingTools), std::end(kWashingTools), name) != std::end(kWashingTools);
+}
+
+} // namespace
+
+std::map<std::string, eng::Vec2> Autoplay::pulsing(size_t from) const {
+    std::map<std::string, eng::Vec2> out;
+    for (size_t k = from; k < lines_.size(); ++k) {
+        std::string_view l = lines_[k];
+        if (startsWith(l, "trace pulse ")) {
+            std::string node(l.substr(12, l.find(' ', 12) - 12));
+            auto p = pointsOf(numbersAfter(l, 3));
+            if (!p.empty()) out[node] = p[0];
+        } else if (startsWith(l, "trace still ")) {
+            out.erase(std::string(l.substr(12)));
+        }
+    }
+    return out;
+}
+
+void Autoplay::swipeBar(float x0, float x1) {
+    press({x0, kSwipeY});
+    moveAlong({{x1, kSwipeY}}, 10);
+    release();
+    wait(0.6f);
+}
+
+// The first of the numbered items (name1, name2...) on screen, swiping the bar both ways to find one.
+std::string Autoplay::findOnBar(const std::string& stem) {
+    auto first = [&]() -> std::string {
+        for (int i = 1; named(stem + std::to_string(i)); ++i)
+            if (showing(stem + std::to_string(i))) return stem + std::to_string(i);
+        return {};
+    };
+    for (float from : {100.0f, 600.0f, 100.0f}) {
+        std::string found = first();
+        if (!found.empty()) return found;
+        swipeBar(from, 700 - from);
+    }
+    std::string found = first();
+    if (found.empty()) stuck("no " + stem + " on the bar");
+    return found;
 }
 
 void Autoplay::playHair(int style) {
-    (void)style;
-    stuck("the hair salon is not played yet");
+    waitForScene(solvane::sceneClassName(solvane::SceneId::Hair, style), kStepTimeout);
+    const size_t start = 0; // the scene's lines begin with its scene line
+    wait(1.6f);
+    int idle = 0;
+    for (int step = 1;; ++step) {
+        // The finish line is also among the applause voices of every celebration; the finish itself
+        // sets the back button wobbling for good.
+        size_t voice = start;
+        eng::Node* back = named("backMenuItem");
+        if (heardSince(voice, kFinishVoice) && back && back->numberOfRunningActions() > 0) break;
+        if (step > 400) stuck("the hairstyle does not finish");
+        auto pulses = pulsing(start);
+        std::vector<eng::Vec2> hint = hintSince(start);
+        std::string item;
+        for (const auto& [name, place] : pulses)
+            if (name != "indicatorSprite" && showing(name)) item = name;
+        if (!item.empty() && isWashingTool(item)) {
+            // Off the bar straight up, then to and fro over the hair until the scene stops the pulse.
+            eng::Vec2 from = centre(item);
+            eng::Vec2 over = hint.size() >= 2 ? hint[1] : kOverHair;
+            press(from);
+            moveTo({from.x, kOffBar}, 1);
+            // Done when the scene stops its pulse, celebrates, or wants another item; the scene may
+            // also only tell at the touch's end, so the rub ends after a long while in any case.
+            size_t mark = traceMark();
+            auto done = [&] {
+                for (size_t k = mark; k < lines_.size(); ++k) {
+                    std::string_view l = lines_[k];
+                    if (l == "trace still " + item ||
+                        (startsWith(l, "trace pulse ") && !startsWith(l, "trace pulse " + item)) ||
+                        (startsWith(l, "trace sound ") && l.ends_with(" Partical.mp3")))
+                        return true;
+                }
+                return false;
+            };
+            rubUntil(over, {from.x, kOffBar}, done, kWashingMoves);
+            release();
+        } else if (item == "combItem" || showing("arrowDownGuide") || showing("arrowLeftGuide")) {
+            // A stroke along the checkpoints while an arrow shows the way (before any item that pulses
+            // meanwhile), from the comb on the bar or from the first checkpoint.
+            eng::Vec2 first = centre("strokeStartDot");
+            press(item == "combItem" ? centre("combItem") : first);
+            moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
+            release();
+        } else if (item == "sprayItem") {
+            eng::Vec2 from = centre(item);
+            press(from);
+            moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
+            release();
+        } else if (!item.empty()) {
+            // A band, rubber or clip: the marker pulses once it is taken; to the marker, else where the
+            // hand ends.
+            eng::Vec2 from = centre(item);
+            size_t taken = traceMark();
+            press(from);
+            moveTo({from.x, from.y + 40}, 4);
+            auto now = pulsing(taken);
+            eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
+                           : hint.size() >= 2           ? hint.back()
+                                                        : kDecorPlace;
+            if (!now.count("indicatorSprite") && hint.size() < 2) noHint(step);
+            moveAlong({to});
+            release();
+        } else {
+            // Decorations: the bows, then the wedding bows, from whichever page of the bar holds them.
+            size_t bows = start, veil = start;
+            bool wantsVeil = heardSince(veil, "can i have a braidle veil.mp3");
+            bool wantsBows = heardSince(bows, "need some bow pins.mp3");
+            if (!wantsBows && !wantsVeil) {
+                // Nothing asked for yet: wait for the scene, not counted as a step.
+                if (++idle > 60) stuck("nothing to do");
+                --step;
+                wait(0.5f);
+                continue;
+            }
+            std::string decor = findOnBar(wantsVeil ? "weddingBowItems" : "bowItems");
+            eng::Vec2 from = centre(decor);
+            press(from);
+            // The hand shows the way along the bar, not the spot on the hair: that is knowledge.
+            noHint(step);
+            moveAlong({{from.x, kOffBar}, kDecorPlace});
+            release();
+            // The bar turns its page a second after a bow; the finish comes two seconds after a veil.
+            wait(wantsVeil ? 2.5f : 1.0f);
+        }
+        wait(0.6f);
+    }
+    // The finish line is said; the wobbling back button leads to the selection.
+    wait(0.5f);
+    tap(centre("backMenuItem"));
+    waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
 }
 
 } // namespace player

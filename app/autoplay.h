@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,23 @@ class Autoplay {
     // Rubs to and fro between a and b until cond holds (checked after each move) or moves run out.
     bool rubUntil(eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& cond, int moves);
 
+    // --- tools ---
+    eng::Vec2 centre(std::string_view name);
+    bool showing(std::string_view name) const;
+    void rubTool(std::string_view tool, eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& done);
+    void carryTool(std::string_view tool, eng::Vec2 to);
+    void carryPairs(const std::vector<eng::Vec2>& hint, std::initializer_list<const char*> tools);
+    // The mark of the trace just before the page turned.
+    size_t nextPage(int step);
+    // The trace mark once the last target was worked.
+    size_t workTipOver(std::string_view tool, std::string_view tip, std::string_view pulsePrefix,
+                       float holdSeconds);
+    void pluckHairs();
+    // The nodes pulsing now (a pulse line not followed by a still line since from), with their places.
+    std::map<std::string, eng::Vec2> pulsing(size_t from) const;
+    void swipeBar(float x0, float x1);
+    std::string findOnBar(const std::string& stem);
+
     // --- the scenes ---
     void playTitle();
     void playSelection(int style);
@@ -84,9 +102,10 @@ class Autoplay {
     std::function<bool()> frame_;
     eng::Lrand48 random_;
     int sink_ = 0;
-    std::vector<std::string> lines_; // the running scene's trace lines
-    std::string scene_;              // its name, from the trace
-    eng::Vec2 at_;                   // the finger, design units
+    std::vector<std::string> lines_;   // the running scene's trace lines
+    std::vector<uint64_t> lineFrames_; // the frame each came in
+    std::string scene_;                // its name, from the trace
+    eng::Vec2 at_;                     // the finger, design units
     bool down_ = false;
     uint64_t frames_ = 0;
     std::vector<std::string> noHints_; // every step played without a hint, once each

@@ -27,7 +27,7 @@ struct Options {
     std::string shots;          // --shots DIR
     std::vector<int> autoplay;  // --autoplay 1..5|all: the styles in play order
     int repeat = 1;             // --repeat N: the autoplay round played N times
-    std::string stateText;         // --state-text FILE: what the state hash is taken over
+    std::string stateText;      // --state-text FILE: what the state hash is taken over
     uint64_t seed = 1;          // --seed N: the game's random source and the autoplay's finger
 };
 
