@@ -1,6 +1,7 @@
 // The player's command line: flags, their values and the help text.
 #include "player_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -41,7 +42,8 @@ const char* usage() {
            "                      (Main_Screen, Hair_Style_Select_View, Spa_view, Hair_Style1_view...)\n"
            "  --style N           the chosen hairstyle, 1 to 5 (the spa's next scene, --scene hair)\n"
            "  --trace             write the trace lines (also with SOLVANE_TRACE=1)\n"
-           "  --autoplay STYLE    the game plays itself from the title: style 1 to 5, or all\n"
+           "  --autoplay STYLES   the game plays itself from the title: a style 1 to 5, several\n"
+           "                      (1,3), or all; then back to the selection for the next\n"
            "  --repeat N          play the autoplay round N times (default 1)\n"
            "  --fast              headless: frames of 1/60 s without drawing or waiting\n"
            "  --stats             at exit, frame times per scene (update, draw, frame)\n"
@@ -119,14 +121,20 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
                                     : out.stateText) = v;
         } else if (flag == "--autoplay") {
             if (!value(v)) return false;
-            int style = 0;
-            if (std::string_view(v) == "all") {
-                out.autoplay = {1, 2, 3, 4, 5};
-            } else if (readInt(v, 1, 5, style)) {
-                out.autoplay = {style};
-            } else {
-                error = std::string("--autoplay wants a style from 1 to 5 or all, not '") + v + "'";
-                return false;
+            // "all", one style, or styles separated by commas in play order.
+            out.autoplay.clear();
+            std::string_view list = v;
+            if (list == "all") list = "1,2,3,4,5";
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = std::min(list.find(',', at), list.size());
+                int style = 0;
+                if (!readInt(list.substr(at, comma - at), 1, 5, style)) {
+                    error = std::string("--autoplay wants styles from 1 to 5 (as 2 or 1,3) or all, not '") +
+                            v + "'";
+                    return false;
+                }
+                out.autoplay.push_back(style);
+                at = comma + 1;
             }
         } else if (flag == "--repeat") {
             if (!value(v)) return false;

@@ -14,7 +14,8 @@ execute_process(COMMAND ${PLAYER} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--help exited with ${rc}: ${err}")
 endif()
-foreach(flag --size --lang --assets --data-dir --headless --frames --screenshot --scene --style --trace --help)
+foreach(flag --size --lang --assets --data-dir --headless --frames --screenshot --scene --style --trace --help
+             --autoplay --repeat --fast --stats --stats-json --record --replay --seed --shots --state-text)
   expect_in("${out}" "${flag}")
 endforeach()
 
@@ -70,4 +71,33 @@ string(FIND "${err}" "trace scene Main_Screen" at)
 if(NOT at EQUAL -1)
   message(FATAL_ERROR "--scene selection showed the title first:\n${err}")
 endif()
+
+# A recorded run replays to the same state hash: the size, seed, language and settings come from the
+# recording. --fast wants --headless; a file that is no recording is refused.
+execute_process(COMMAND ${PLAYER} --headless --fast --frames 200 --size 384x512 --lang fr --assets ${ASSETS}
+                        --data-dir ${WORK}/data-record --record ${WORK}/run.rec
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the recorded run exited with ${rc}:\n${err}")
+endif()
+expect_in("${err}" "record: ${WORK}/run.rec written, 200 frames")
+string(REGEX MATCH "state hash [0-9a-f]+" recorded "${err}")
+execute_process(COMMAND ${PLAYER} --headless --replay ${WORK}/run.rec --assets ${ASSETS}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay exited with ${rc}:\n${err}")
+endif()
+expect_in("${err}" "${recorded} after 200 frames")
+expect_in("${err}" "LanguageID IsLocalAppLanguage false 1")
+execute_process(COMMAND ${PLAYER} --fast RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--fast in a window exited with ${rc}, not 2")
+endif()
+expect_in("${err}" "--fast runs headless only")
+execute_process(COMMAND ${PLAYER} --headless --replay ${WORK}/shot.png --assets ${ASSETS}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "a picture given as a recording exited with ${rc}, not 2")
+endif()
+expect_in("${err}" "is damaged at line 1")
 message(STATUS "the player ran as expected")
