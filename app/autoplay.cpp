@@ -544,13 +544,17 @@ void Autoplay::playHair(int style) {
     const size_t start = 0; // the scene's lines begin with its scene line
     wait(1.6f);
     int idle = 0;
-    for (int step = 1;; ++step) {
+    // A step is what the scene asks for at a time: an attempt the scene answers with nothing new
+    // (no hint, pulse, still or picture line) is tried again as the same step.
+    int step = 1, attempts = 0;
+    for (;;) {
         // The finish line is also among the applause voices of every celebration; the finish itself
         // sets the back button wobbling for good.
         size_t voice = start;
         eng::Node* back = named("backMenuItem");
         if (heardSince(voice, kFinishVoice) && back && back->numberOfRunningActions() > 0) break;
-        if (step > 400) stuck("the hairstyle does not finish");
+        if (++attempts > 400) stuck("the hairstyle does not finish");
+        const size_t before = traceMark();
         auto pulses = pulsing(start);
         std::vector<eng::Vec2> hint = hintSince(start);
         std::string item;
@@ -611,7 +615,7 @@ void Autoplay::playHair(int style) {
             if (!wantsBows && !wantsVeil) {
                 // Nothing asked for yet: wait for the scene, not counted as a step.
                 if (++idle > 60) stuck("nothing to do");
-                --step;
+                --attempts;
                 wait(0.5f);
                 continue;
             }
@@ -626,6 +630,14 @@ void Autoplay::playHair(int style) {
             wait(wantsVeil ? 2.5f : 1.0f);
         }
         wait(0.6f);
+        for (size_t k = before; k < lines_.size(); ++k) {
+            std::string_view l = lines_[k];
+            if (startsWith(l, "trace hint ") || startsWith(l, "trace pulse ") ||
+                startsWith(l, "trace still ") || startsWith(l, "trace picture hairSprite ")) {
+                ++step;
+                break;
+            }
+        }
     }
     // The finish line is said; the wobbling back button leads to the selection.
     wait(0.5f);
