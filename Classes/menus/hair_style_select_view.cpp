@@ -15,6 +15,7 @@
 #include "state/globals.h"
 #include "state/road.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace solvane {
@@ -58,6 +59,18 @@ constexpr CardRow kCards[] = {
     {{176, 275}, {152, 84}}, {{600, 275}, {158, 85}},
 };
 constexpr int kStyleCount = int(std::size(kCards));
+
+// The caption ribbon across the foot of each card picture, card-local: a caption wider than the room
+// between its place and the nearer end of the ribbon, less a margin, is drawn smaller.
+struct CaptionPlate {
+    float left, right;
+};
+constexpr CaptionPlate kCaptionPlate{40, 264};
+constexpr float kCaptionMargin = 8;
+
+float captionRoom(float captionX) {
+    return 2 * (std::min(captionX - kCaptionPlate.left, kCaptionPlate.right - captionX) - kCaptionMargin);
+}
 
 constexpr eng::Vec2 kCentre{384, 512};
 constexpr float kCaptionStartX = 161; // card-local
@@ -136,6 +149,7 @@ void Hair_Style_Select_View::build() {
     for (int i = 0; i < kStyleCount; ++i) {
         StyleCaption caption = styleCaption(LanguageID, i + 1);
         labels[i] = eng::Label::create(caption.text, "xeranda", caption.fontSize);
+        labels[i]->setMaxWidth(captionRoom(kCards[i].captionPlace.x));
     }
 
     eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
