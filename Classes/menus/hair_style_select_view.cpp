@@ -84,7 +84,6 @@ constexpr eng::Vec2 kLanguagePlace{700, 960};
 // Window units added to the touch before the back and language tests: their regions sit this much lower.
 constexpr float kButtonTouchShift = 50;
 
-constexpr int kPopupZ = 10000;
 constexpr int kParticlesZ = 100;
 constexpr int kChosenCardZ = 20;
 constexpr float kElasticPeriod = 3;
@@ -260,7 +259,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
         if (eng::Layer* old = lang_LevelScreen.get(); old && old->parent() == this) removeChild(old);
         auto popup = LanguageSelection::create();
         lang_LevelScreen = popup.get();
-        addChild(popup, kPopupZ);
+        addChild(popup, LanguageSelection::kZOrder);
         isLanguagePopupShown = true;
         return;
     }
