@@ -60,7 +60,6 @@ struct OpenFont {
 struct FontChain {
     std::string name;
     std::vector<OpenFont> fonts; // empty: nothing could be opened
-    std::set<char32_t> reportedMissing;
 
     // The font for a character of a run of the given script: the files serving that script first, then
     // the rest in chain order; the first one with a glyph for it.
@@ -74,7 +73,8 @@ struct FontChain {
         for (int i : order)
             if (TTF_GlyphIsProvided32(fonts[size_t(i)].font, c)) return i;
         // Controls and spaces draw nothing whatever the font; anything else shows as a box.
-        if (c > 0x20 && reportedMissing.insert(c).second)
+        static std::set<std::pair<std::string, char32_t>> reported; // once per font name, at any size
+        if (c > 0x20 && reported.insert({name, c}).second)
             ENG_WARN("font \"%s\" has no glyph for U+%04X", name.c_str(), unsigned(c));
         return order.front();
     }
@@ -90,7 +90,7 @@ FontChain& openChain(const std::string& name, int size) {
     auto& cache = chains();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     static std::set<std::string> reported;
-    FontChain chain{name, {}, {}};
+    FontChain chain{name, {}};
     auto& files = FileUtils::instance();
     for (const ChainFile& f : chainFiles(name)) {
         const std::string path = files.fullPathForFilename(f.file);

@@ -344,7 +344,12 @@ TEST_F(Font, ShipsWithTheLicenceOfEverySourceFont) {
     EXPECT_NE(text.find("Open Font License"), std::string::npos);
     EXPECT_NE(text.find("Google"), std::string::npos);
     EXPECT_EQ(text.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
-    EXPECT_FALSE(fileExists(packPath("unifont.otf")));
+    for (const std::string& file : files) {
+        TTF_Font* font = TTF_OpenFont(packPath(file).c_str(), 20);
+        ASSERT_NE(font, nullptr) << file;
+        EXPECT_EQ(std::string(TTF_FontFaceFamilyName(font)).rfind("Noto Sans", 0), 0u) << file;
+        TTF_CloseFont(font);
+    }
 }
 
 } // namespace
