@@ -114,8 +114,14 @@ struct DrawnRun {
 
 DrawnRun drawRun(TTF_Font* font, const std::u32string& text, const text::Run& run) {
     const std::u32string chars = text.substr(run.begin, run.end - run.begin);
-    TTF_SetFontScriptName(font, run.script.c_str());
-    TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    const bool shaped =
+        TTF_SetFontScriptName(font, run.script.c_str()) == 0 &&
+        TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) == 0;
+    static bool reported = false;
+    if (!shaped && !reported) {
+        reported = true;
+        ENG_WARN("SDL_ttf was built without HarfBuzz: text is drawn unshaped (%s)", TTF_GetError());
+    }
     SDL_Surface* s =
         TTF_RenderUTF8_Blended(font, text::encodeUtf8(chars).c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return {nullptr, 0};
