@@ -65,6 +65,7 @@ void LanguageSelection::build() {
     isMultiLanguagePopupOpen = true;
     demoClass::KyrPromotion_HideMoreButton();
     setTouchEnabled(true);
+    setModal(true);
 
     winSize = solvane::winSize();
     const bool landscape = winSize.width > winSize.height;
@@ -134,6 +135,8 @@ void LanguageSelection::close() {
     isMultiLanguagePopupOpen = false;
     if (isMainScreen) demoClass::KyrPromotion_ShowHomeScreenPopup(true);
     setPosition(kParked);
+    // Parked out of sight, it gives the scene beneath its touches back.
+    setModal(false);
 }
 
 void LanguageSelection::choose(int language, eng::MenuItemImage* item) {

@@ -307,3 +307,64 @@ TEST_F(StyleSelection, EveryCardChoosesItsOwnStyle) {
         }
     }
 }
+
+namespace {
+
+// The caption ribbon of a card picture, card-local: the run of light pixels across the row 84 points
+// above the bottom edge, where the captions sit.
+struct Span {
+    float left = 0, right = 0;
+};
+Span ribbonOf(const std::string& picture) {
+    const eng::Image img = menutest::readPng(eng::FileUtils::instance().fullPathForFilename(picture));
+    Span best;
+    if (img.empty()) return best;
+    const int row = img.height - 84;
+    for (int x = 0; x < img.width;) {
+        auto light = [&](int at) {
+            const eng::Color4B p = img.pixel(at, row);
+            return p.a > 200 && p.r > 245 && p.g > 225 && p.b > 240; // white to pale pink, not the cream card
+        };
+        int end = x;
+        while (end < img.width && light(end)) ++end;
+        if (float(end - x) > best.right - best.left) best = {float(x), float(end)};
+        x = end + 1;
+    }
+    return best;
+}
+
+} // namespace
+
+// Every caption of every language, the long French and Hindi ones included, stays on its card's ribbon
+// at each card scale the scene shows: cards at rest on windows of several shapes, and the chosen card
+// at the top of its bounce.
+TEST_F(StyleSelection, EveryCaptionFitsItsRibbonAtEveryCardScale) {
+    MENUS_NEED_PICTURES();
+    const eng::Size windows[] = {{768, 1024}, {576, 768}, {1536, 2048}, {1024, 768}, {480, 854}};
+    for (eng::Size window : windows) {
+        for (int language = 0; language <= kLanguageCount; ++language) {
+            SCOPED_TRACE(testing::Message()
+                         << window.width << "x" << window.height << " language " << language);
+            start(int(window.width), int(window.height));
+            LanguageID = language;
+            runSelectionAtRest();
+            auto fits = [&](int style) {
+                eng::Sprite* c = card(style);
+                const Span ribbon = ribbonOf(c->pictureFile());
+                ASSERT_GT(ribbon.right - ribbon.left, 150) << "no ribbon found on " << c->pictureFile();
+                const eng::Rect box = menutest::worldBox(caption(style));
+                const float left = c->convertToWorldSpace({ribbon.left, 84}).x;
+                const float right = c->convertToWorldSpace({ribbon.right, 84}).x;
+                EXPECT_GE(box.minX(), left) << caption(style)->string();
+                EXPECT_LE(box.maxX(), right) << caption(style)->string();
+                EXPECT_GT(caption(style)->drawnFontSize(), caption(style)->fontSize() * 0.6f);
+            };
+            for (int style = 1; style <= 5; ++style) fits(style);
+            // Style 2 chosen: it gathers at the centre, then swells to 1.2 times the mean scale.
+            driver().tap(centreOf(card(2)));
+            driver().step(1.3f + 0.2f + 0.2f);
+            EXPECT_GT(card(2)->scaleX(), 1.1f * meanScale());
+            fits(2);
+        }
+    }
+}
