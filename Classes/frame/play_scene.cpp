@@ -207,10 +207,14 @@ void PlayScene::idel_Sound() {
 
 // --- bursts ---------------------------------------------------------------------------------
 
+eng::ParticleSystem* PlayScene::addBurst(const char* file, eng::Vec2 place, int z) {
+    auto burst = makeBurst(file);
+    burst->setPosition(place);
+    return addChild(burst, z);
+}
+
 void PlayScene::Partical() {
-    auto burst = makeBurst(kFinishBurstFile);
-    burst->setPosition(design(kFinishBurstPlace));
-    finishParticles = addChild(burst, kFinishBurstZ);
+    finishParticles = addBurst(kFinishBurstFile, design(kFinishBurstPlace), kFinishBurstZ);
     if (music != 1) return;
     audio().playEffect(kBurstSound);
     unsigned r = 0;
@@ -233,9 +237,7 @@ PopBurst PlayScene::popBurstPlace() const {
 
 void PlayScene::partical1() {
     PopBurst where = popBurstPlace();
-    auto burst = makeBurst(kPopBurstFile);
-    burst->setPosition(where.place);
-    popParticles = addChild(burst, kPopBurstZ);
+    popParticles = addBurst(kPopBurstFile, where.place, kPopBurstZ);
     if (music == 1 && !where.silent) audio().playEffect(kBurstSound);
 }
 

@@ -183,6 +183,8 @@ class PlayScene : public eng::Layer {
     void scheduleHint(float delay);
     // Shows the hand at the first design point, moves it 1 s to each further point, then hides it.
     void playHintPath(std::initializer_list<eng::Vec2> designPoints);
+    // A one-shot particle burst from file at a window point with z; it leaves the scene once finished.
+    eng::ParticleSystem* addBurst(const char* file, eng::Vec2 place, int z);
     // A rub burst over the bride: unless one is running, plays effect into id (when the sound is on)
     // and ends the burst with startFaceSound after burstSeconds.
     void startRubBurst(unsigned& id, const char* effect, float burstSeconds);
