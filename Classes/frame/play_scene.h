@@ -10,6 +10,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace solvane {
@@ -182,7 +183,12 @@ class PlayScene : public eng::Layer {
     // hend_move once after delay; a pending request only has its delay renewed.
     void scheduleHint(float delay);
     // Shows the hand at the first design point, moves it 1 s to each further point, then hides it.
-    void playHintPath(std::initializer_list<eng::Vec2> designPoints);
+    void playHintPath(std::span<const eng::Vec2> designPoints);
+    void playHintPath(std::initializer_list<eng::Vec2> designPoints) {
+        playHintPath(std::span<const eng::Vec2>(designPoints.begin(), designPoints.size()));
+    }
+    // The hand along separate moves of 1 s, pairs of design points (from, to): it jumps to each from.
+    void playHintMoves(std::span<const eng::Vec2> fromTo);
     // A one-shot particle burst from file at a window point with z; it leaves the scene once finished.
     eng::ParticleSystem* addBurst(const char* file, eng::Vec2 place, int z);
     // A rub burst over the bride: unless one is running, plays effect into id (when the sound is on)
@@ -205,6 +211,8 @@ class PlayScene : public eng::Layer {
     int isToolHeld = 0;
 
   private:
+    // The hint run behind playHintPath and playHintMoves.
+    void runHint(std::span<const eng::Vec2> designPoints, bool pairs);
     // Off to a new selection scene, once.
     void leaveToSelection();
 

@@ -14,6 +14,7 @@
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/road.h"
+#include "state/sound_names.h"
 
 #include <span>
 #include <string>
@@ -131,8 +132,6 @@ constexpr float kJumpSeconds = 1.0f;
 constexpr float kJumpHeight = 20; // times the vertical base scale
 
 constexpr const char* kTapSound = "hair pin - rubber band - & spray touch_tap sound.mp3";
-constexpr const char* kClickSound = "other Button_2.mp3";
-constexpr const char* kBurstSound = "Partical.mp3";
 constexpr const char* kPopBurstFile = "pop.plist";
 constexpr const char* kEyesOpen = "char1_eye_ani_1.png";
 constexpr const char* kEyesClosed = "char1_eye_ani_3.png";
@@ -359,9 +358,6 @@ void Spa_view::createSprites() {
     // The hint hand, the back button and its menu; the next button hides with them.
     applySoundSwitch();
     createFrameNodes();
-    hintHand->setName("hintHand");
-    backMenu->setName("backMenu");
-    backMenuItem->setName("backMenuItem");
     addFrameButton(nextButton);
 
     createRows(kArrowRows);
@@ -506,7 +502,7 @@ void Spa_view::pickUpPanelTool(Vec2 p) {
 
 void Spa_view::pressNextButton() {
     next_btn_Partical();
-    audio().playEffect(kClickSound);
+    audio().playEffect(sounds::kClick);
     nextButton->runAction(jellyBounce());
     scheduleOnce(&Spa_view::Display_view, 1.0f);
 }
@@ -1096,7 +1092,7 @@ void Spa_view::removeCucumber() {
     if (eyeState == 0) Eye_animation();
     eng::ParticleSystem* burst = addBurst(kPopBurstFile, design(kCucumberBowlPlace), 100);
     burst->setName("popParticles");
-    if (music == 1) audio().playEffect(kBurstSound);
+    if (music == 1) audio().playEffect(sounds::kBurst);
 }
 
 // --- under-eye patches and the clock -----------------------------------------------------------------------
@@ -1397,20 +1393,6 @@ void Spa_view::hend_move() {
     playHintMoves(std::span<const Vec2>(row->path.data(), size_t(row->moves) * 2));
 }
 
-void Spa_view::playHintMoves(std::span<const Vec2> fromTo) {
-    if (!hintHand || fromTo.size() < 2) return;
-    std::vector<eng::ActionPtr> moves;
-    for (size_t i = 0; i + 1 < fromTo.size(); i += 2) {
-        moves.push_back(eng::moveTo(0, design(fromTo[i])));
-        moves.push_back(eng::moveTo(1.0f, design(fromTo[i + 1])));
-    }
-    hintHand->setPosition(design(fromTo[0]));
-    hintHand->setVisible(true);
-    hintHand->runAction(
-        eng::sequence({eng::sequence(std::move(moves)), eng::callFunc([this] { hide_hand2(); })}));
-    eng::trace::hint(hintHand, fromTo);
-}
-
 // --- completion and the way out ----------------------------------------------------------------------------
 
 void Spa_view::testCompletion() {
@@ -1434,7 +1416,7 @@ void Spa_view::next_btn_Partical() {
     eng::ParticleSystem* burst = addBurst(kPopBurstFile, design(kNextButtonPlace), 201);
     burst->setName("popParticles");
     setBaseScale(burst);
-    if (music == 1) audio().playEffect(kBurstSound);
+    if (music == 1) audio().playEffect(sounds::kBurst);
 }
 
 void Spa_view::Display_view() {

@@ -11,7 +11,6 @@
 #include "frame/play_scene.h"
 
 #include <array>
-#include <span>
 #include <vector>
 
 namespace solvane {
@@ -95,8 +94,6 @@ class Spa_view : public PlayScene {
     void playInto(unsigned& id, const char* file);
     void stopEffectId(unsigned id);
     void tapSound();
-    // The hint hand along moves of 1 s (pairs of design points from, to), jumping to each start.
-    void playHintMoves(std::span<const eng::Vec2> fromTo);
 
     // --- sprites (in order of creation) ----------------------------------------------------------
     eng::Sprite* background = nullptr;

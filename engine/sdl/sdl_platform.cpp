@@ -6,6 +6,7 @@
 #include "core/director.h"
 #include "core/log.h"
 #include "core/notification.h"
+#include "sdl_message_box.h"
 #include "core/render_texture.h"
 
 #include <SDL.h>
