@@ -453,9 +453,11 @@ void Spa_view::pickUpPanelTool(Vec2 p) {
     switch (currentPage) {
     case 1:
         if (washBottle->boundingBox().containsPoint(p))
-            showOff(sponge, eng::spawn({eng::jumpBy(kJumpSeconds, {0, 0}, jumpHeight, 2),
-                                        eng::sequence({eng::moveTo(0.5f, design(kSpongeSlideTo)),
-                                                       eng::moveTo(0.5f, design(kSpongePlace))})}));
+            // Two jumps in 1 s while sliding 0.5 s to the left and 0.5 s back: one jump each way.
+            showOff(sponge,
+                    eng::sequence(
+                        {eng::jumpBy(0.5f, design(kSpongeSlideTo) - design(kSpongePlace), jumpHeight, 1),
+                         eng::jumpBy(0.5f, design(kSpongePlace) - design(kSpongeSlideTo), jumpHeight, 1)}));
         if (sponge->boundingBox().containsPoint(p)) {
             hide_btn_all();
             tapSound();
@@ -1198,6 +1200,8 @@ void Spa_view::moveAcneRemover() {
         scheduleOnce(&Spa_view::pimple_IDication, 0.1f);
         pimpleMarkersShown = 1;
     }
+    // The pick-up jump would pull the remover back to the panel while the finger carries it.
+    acneRemover->stopAllActions();
     acneRemover->setPosition(touchPoint);
     acneRemoverTip->setPosition(touchPoint.x - 110 * bx, touchPoint.y - 20 * by);
     for (int i = 0; i < kPimpleCount; ++i) {
@@ -1277,6 +1281,8 @@ void Spa_view::movePlucker() {
     pluckerInUse = 1;
     stop_hand();
     randomPick = int(eng::Random::instance().next32() % 6) + 1;
+    // The pick-up jump would pull the tweezers back to the panel while the finger carries them.
+    plucker->stopAllActions();
     plucker->setPosition(touchPoint);
     pluckerTip->setPosition(x - 80 * bx, y + 80 * by);
 
