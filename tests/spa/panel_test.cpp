@@ -4,6 +4,7 @@
 #include "spa_fixture.h"
 
 #include "menus/hair_style_select_view.h"
+#include "state/sound_names.h"
 
 using namespace spatest;
 using solvane::SceneId;
@@ -216,4 +217,20 @@ TEST_F(SpaPanel, EveryNamedSpriteShowsItsPictureFromThePack) {
     for (const char* node : {"toolPanel", "panelPage1", "panelPage4", "showerWater", "backMenu"})
         EXPECT_NE(named(node), nullptr) << node;
     EXPECT_FALSE(log.contains("cannot"));
+}
+
+TEST_F(SpaPanel, HoldingAToolKeepsTheIdlePromptQuiet) {
+    auto prompts = [this] {
+        int n = 0;
+        for (const char* p : solvane::sounds::kIdlePrompts) n += timesPlayed(p);
+        return n;
+    };
+    openSpa();
+    auto f = finger();
+    f.press(kSponge).moveTo(kFaceA, 2);
+    f.hold(49.0f);
+    EXPECT_EQ(prompts(), 0) << "the 50 s tick came while the sponge was held";
+    f.release();
+    step(50.0f);
+    EXPECT_EQ(prompts(), 1);
 }

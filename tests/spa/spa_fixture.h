@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,12 @@ class SpaFixture : public testsupport::SceneFixture {
     }
     solvane::Spa_view* spa() const { return layer<solvane::Spa_view>(); }
     eng::Sprite* spriteNamed(std::string_view name) const { return named<eng::Sprite>(name); }
-    // A named node's place in design points (the window is the design size).
+    // A named node's place in whole design points, whatever the window size.
     Vec2 placeOf(std::string_view name) const {
         eng::Node* n = named(name);
-        return n ? n->position() : Vec2{-1, -1};
+        if (!n) return {-1, -1};
+        return {std::round(n->position().x / solvane::baseScaleX()),
+                std::round(n->position().y / solvane::baseScaleY())};
     }
     int opacityOf(std::string_view name) const {
         eng::Node* n = named(name);

@@ -12,7 +12,20 @@ using solvane::SceneId;
 
 namespace {
 
-class WholeSpa : public SpaFixture {};
+// The window sizes the spa is played in: the design size, a smaller and a larger screen of its shape,
+// and a wider one.
+struct WindowSize {
+    int w, h;
+};
+
+class WholeSpa : public SpaFixture, public testing::WithParamInterface<WindowSize> {
+  protected:
+    void SetUp() override {
+        SpaFixture::SetUp();
+        start(GetParam().w, GetParam().h);
+        solvane::select_hair_style = 2;
+    }
+};
 
 // The voice lines and effects started since the last look, in order.
 std::vector<std::string> since(const std::vector<std::string>& all, size_t& seen) {
@@ -27,7 +40,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 
 } // namespace
 
-TEST_F(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
+TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     open(SceneId::Spa);
     ASSERT_NE(spa(), nullptr);
     EXPECT_EQ(trace("trace scene "), std::vector<std::string>{"trace scene Spa_view"});
@@ -179,3 +192,10 @@ TEST_F(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_TRUE(log.contains("no scene Hair_Style2_view in this game"));
     EXPECT_NE(spa(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeSpa,
+                         testing::Values(WindowSize{768, 1024}, WindowSize{576, 768}, WindowSize{1536, 2048},
+                                         WindowSize{900, 1024}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
