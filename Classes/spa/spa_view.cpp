@@ -123,10 +123,10 @@ constexpr int kMaskShownZ = 11;
 constexpr int kMaskHiddenZ = -1;
 constexpr int kMaskFreeTag = 10;
 constexpr int kMaskLoadedTag = 20;
-constexpr int kMaskStep = 2;    // opacity per movement of a mask tool over the face
-constexpr int kRinseStep = 2;   // opacity per movement under the water
-constexpr int kRinsedBelow = 3; // a rinse is complete at this opacity or less
-constexpr int kDropsStep = 5;   // opacity per frame of the towel over the drops
+constexpr int kMaskStep = 2;  // opacity per movement of a mask tool over the face
+constexpr int kRinseStep = 2; // opacity per movement under the water
+constexpr int kRinsedAt = 3;  // a rinse is complete at this opacity or less
+constexpr int kDropsStep = 5; // opacity per frame of the towel over the drops
 constexpr int kPimpleRemovedTag = 10;
 constexpr float kJumpSeconds = 1.0f;
 constexpr float kJumpHeight = 20; // times the vertical base scale
@@ -164,14 +164,14 @@ eng::RefPtr<Spa_view> Spa_view::create() {
 void Spa_view::build() {
     GoogleAnalytics::sendScreen("Solvane_Spa_view");
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
-    setKeypadEnabled(true);
 
     leftEyeTarget = designRect(kLeftEyeStart);
     rightEyeTarget = designRect(kRightEyeStart);
     leftPatchTarget = designRect(kLeftPatchStart);
     rightPatchTarget = designRect(kRightPatchStart);
 
-    // The opening voice now, touches on after 1.3 s, the first hint after 2 s, the idle prompt.
+    // The back key on; the opening voice now, touches on after 1.3 s, the first hint after 2 s, the idle
+    // prompt every 50 s.
     startFrame();
     demoClass::KyrPromotion_HideMoreButton();
 
@@ -919,7 +919,7 @@ void Spa_view::rinse(eng::Sprite* waterTarget, bool cream) {
         faceMask->setOpacity(opacityOf(rinseAlpha));
         dirt->setOpacity(opacityOf(rinseAlpha));
     }
-    if (rinseAlpha > kRinsedBelow) return;
+    if (rinseAlpha > kRinsedAt) return;
     faceMask->setZOrder(kMaskHiddenZ);
     if (stepCelebrated != 0) return;
     isMaskApplied = 0;
