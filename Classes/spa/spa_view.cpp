@@ -794,6 +794,9 @@ void Spa_view::releaseTool() {
         break;
     case 8:
         setTouchEnabled(false);
+        // Markers asked for by a movement just before the release would otherwise come after it.
+        unschedule(&Spa_view::Display_Pimple);
+        unschedule(&Spa_view::pimple_IDication);
         Hide_Pimple();
         scheduleOnce(&PlayScene::SetTouchOn, 1.0f);
         acneRemover->setPosition(design(kAcneRemoverPlace));

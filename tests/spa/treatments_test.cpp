@@ -162,6 +162,14 @@ TEST_F(SpaTreatments, EachPimplePopsOnceAndTheMarkersStopWithTheRemover) {
     EXPECT_TRUE(onScreen(named("pimples1")));
 }
 
+TEST_F(SpaTreatments, AQuickFlickOfTheRemoverLeavesNoMarkersBehind) {
+    openOnPage(3);
+    finger().press(kAcneRemover).moveTo({390, 300}, 2).release();
+    step(0.5f);
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(onScreen(named("pimpleMarkers" + std::to_string(i))));
+    EXPECT_TRUE(trace("trace pulse pimpleMarkers").empty());
+}
+
 TEST_F(SpaTreatments, TheBrideComplainsWhenThePickMatchesThePimple) {
     int complaints = 0;
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
