@@ -215,6 +215,23 @@ TEST_F(SpaTreatments, OnlySevenHairsAreReachableAndTheSeventhCompletesOnTheNextM
     }
 }
 
+// The tweezers close on the hair they were last over; a brow passed on the way plucks no other hair,
+// and the step needs seven hairs really plucked.
+TEST_F(SpaTreatments, PassingOverOneBrowOnTheWayToTheOtherPlucksNoPhantomHair) {
+    openOnPage(4);
+    auto f = finger();
+    f.press(kPlucker).moveAlong({fingerForTip(kHairAims[0].tip)});
+    f.moveAlong({fingerForTip(kHairAims[6].tip)}, 30).hold(0.6f);
+    EXPECT_EQ(opacityOf(kHairAims[6].hair), 250);
+    EXPECT_EQ(opacityOf(kHairAims[0].hair), 255) << "passed over, not plucked";
+    EXPECT_EQ(timesPlayed("eyebrow pluking.mp3"), 1);
+    for (int i = 0; i < 6; ++i) f.moveAlong({fingerForTip(kHairAims[i].tip)}).hold(0.6f);
+    f.moveTo({f.at().x + 4, f.at().y}, 1);
+    EXPECT_EQ(timesPlayed("eyebrow pluking.mp3"), 7);
+    EXPECT_EQ(burstsHeard(), 1);
+    f.release();
+}
+
 TEST_F(SpaTreatments, TweezersLetGoTooSoonPluckNothing) {
     openOnPage(4);
     auto f = finger();
