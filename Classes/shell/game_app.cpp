@@ -49,6 +49,8 @@ bool GameApp::applicationDidFinishLaunching() {
     registerScenes();
     d.setProjection2D();
     if (firstScene_ != SceneId::Title) {
+        // The title would have settled the language (stage 2) before any other scene was reached.
+        decideLanguageAtTitle();
         if (firstStyle_ >= 1 && firstStyle_ <= 5) select_hair_style = firstStyle_;
         if (goTo(firstScene_, select_hair_style)) return true;
         ENG_WARN("GameApp: %s cannot be started; the title comes instead",

@@ -1,6 +1,7 @@
 // The sound half of the asset pack as a player meets it: every sound of the manifest decodes with
-// SDL_mixer, is heard at an even level and is as long as its use needs; clicks start at once, loops
-// and the title music repeat without a gap; the font "xeranda" draws every style caption.
+// SDL_mixer, is heard at an even level and is as long as its use needs; the voice lines in the other
+// languages fit the time of their English line; clicks start at once, loops and the title music repeat
+// without a gap; the font "xeranda" draws every style caption.
 // Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), SDL2_mixer and SDL2_ttf.
 #include "support/pack.h"
 #include <SDL.h>
@@ -188,6 +189,34 @@ TEST_F(Sounds, EverySoundIsAtTheCommonLevel) {
         const double db = loudestWindowDb(d);
         EXPECT_GT(db, -24.0);
         EXPECT_LT(db, -12.0);
+    }
+}
+
+// A voice line in another language ("de/need shampoo.mp3") is said where the scenes are timed for
+// the English one ("need shampoo.mp3"): it may run a little longer, not much.
+TEST_F(Sounds, EveryVariantFitsTheTimeOfItsEnglishLine) {
+    constexpr double kLongestShare = 1.5;
+    std::map<std::string, double> englishSeconds;
+    std::vector<std::string> variants;
+    for (const Row& r : manifest()) {
+        if (r.kind != "voice") continue;
+        if (r.name.find('/') == std::string::npos) {
+            Decoded d;
+            ASSERT_TRUE(decode(r.name, d)) << r.name;
+            englishSeconds[r.name] = d.seconds();
+        } else {
+            variants.push_back(r.name);
+        }
+    }
+    ASSERT_FALSE(variants.empty()) << "the pack has no voice lines in other languages";
+    for (const std::string& variant : variants) {
+        SCOPED_TRACE(variant);
+        const std::string english = variant.substr(variant.find('/') + 1);
+        ASSERT_TRUE(englishSeconds.count(english)) << "a variant of no English voice line";
+        Decoded d;
+        ASSERT_TRUE(decode(variant, d));
+        EXPECT_LE(d.seconds(), kLongestShare * englishSeconds[english])
+            << "the English line runs " << englishSeconds[english] << " s";
     }
 }
 

@@ -37,18 +37,9 @@ class LanguagePopup : public menutest::MenuFixture {
         driver().tap(centreOf(button) - eng::Vec2{0, 20}); // the region sits a little below the button
         ASSERT_NE(popup(), nullptr);
     }
-    LanguageSelection* popup() const {
-        auto all = menutest::nodesOf<LanguageSelection>(scene());
-        return all.empty() ? nullptr : all.back();
-    }
-    eng::MenuItemImage* item(int tag) const {
-        for (auto* i : menutest::nodesOf<eng::MenuItemImage>(popup()))
-            if (i->tag() == tag) return i;
-        return nullptr;
-    }
     bool popupOnScreen() const {
         eng::Rect win{0, 0, winSize().width, winSize().height};
-        return win.containsPoint(centreOf(item(1001)));
+        return win.containsPoint(centreOf(popupItem(1001)));
     }
 };
 
@@ -58,7 +49,7 @@ TEST_F(LanguagePopup, ChoosingGermanStoresItAndRebuildsTheTitleInGerman) {
     openFromTitle();
     clearSounds();
     clearHostCalls();
-    driver().tap(centreOf(item(2)));
+    driver().tap(centreOf(popupItem(2)));
     EXPECT_EQ(timesPlayed("other Button_2.mp3"), 1);
     EXPECT_EQ(LanguageID, 2);
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"Solvane.call_multilang(2)"}));
@@ -71,7 +62,7 @@ TEST_F(LanguagePopup, ChoosingGermanStoresItAndRebuildsTheTitleInGerman) {
 
     // The chosen button shrinks and grows back, then the new title comes.
     driver().step(0.3f);
-    EXPECT_LT(item(2)->scaleX(), 0.6f * meanScale());
+    EXPECT_LT(popupItem(2)->scaleX(), 0.6f * meanScale());
     Main_Screen* oldTitle = layer<Main_Screen>();
     driver().step(0.35f);
     ASSERT_NE(layer<Main_Screen>(), nullptr);
@@ -92,7 +83,7 @@ TEST_F(LanguagePopup, AChoiceIsUsedByTheNextRunWithoutAskingTheDevice) {
         driver().step(3.0f);
         driver().tap(centreOf(sprite("multi_btn1.png")));
         ASSERT_NE(popup(), nullptr);
-        driver().tap(centreOf(item(5)));
+        driver().tap(centreOf(popupItem(5)));
         driver().step(1.0f);
         eng::Director::instance().reset();
     }
@@ -129,7 +120,7 @@ TEST_F(LanguagePopup, ClosingTellsTheHostWhatTheSceneBelowNeeds) {
         else
             openFromSelection();
         clearHostCalls();
-        driver().tap(centreOf(item(1001)));
+        driver().tap(centreOf(popupItem(1001)));
         EXPECT_EQ(hostCalls(), c.hostCalls);
         EXPECT_FALSE(isMultiLanguagePopupOpen);
         EXPECT_NE(popup(), nullptr) << "closed popups wait off screen";
@@ -158,7 +149,7 @@ TEST_F(LanguagePopup, NothingBelowTheOpenPopupReactsToItsTouches) {
 
 TEST_F(LanguagePopup, ChoosingFromTheSelectionLeadsToANewTitle) {
     openFromSelection();
-    driver().tap(centreOf(item(1)));
+    driver().tap(centreOf(popupItem(1)));
     driver().step(0.7f);
     ASSERT_NE(layer<Main_Screen>(), nullptr);
     EXPECT_EQ(LanguageID, 1);
@@ -168,9 +159,9 @@ TEST_F(LanguagePopup, ChoosingFromTheSelectionLeadsToANewTitle) {
 TEST_F(LanguagePopup, OnlyTheFirstOfTwoQuickChoicesCounts) {
     openFromTitle();
     clearHostCalls();
-    driver().tap(centreOf(item(3)));
+    driver().tap(centreOf(popupItem(3)));
     driver().step(0.1f);
-    driver().tap(centreOf(item(7)));
+    driver().tap(centreOf(popupItem(7)));
     driver().step(1.0f);
     EXPECT_EQ(LanguageID, 3);
     EXPECT_EQ(eng::UserDefault::instance().getInt("MyMultiLanguageID"), 3);
@@ -199,17 +190,17 @@ TEST_F(LanguagePopup, LayoutFollowsTheWindowsShape) {
         const float m = (sx + sy) * 0.5f;
         for (int i = 0; i < 11; ++i) {
             eng::Vec2 want = c.landscape ? landscape[i] : portrait[i];
-            EXPECT_NEAR(centreOf(item(i)).x, want.x * sx, 0.01) << i;
-            EXPECT_NEAR(centreOf(item(i)).y, want.y * sy, 0.01) << i;
-            EXPECT_FLOAT_EQ(item(i)->scaleX(), 0.6f * m);
+            EXPECT_NEAR(centreOf(popupItem(i)).x, want.x * sx, 0.01) << i;
+            EXPECT_NEAR(centreOf(popupItem(i)).y, want.y * sy, 0.01) << i;
+            EXPECT_FLOAT_EQ(popupItem(i)->scaleX(), 0.6f * m);
         }
         eng::Vec2 close = c.landscape ? eng::Vec2{815, 725} : eng::Vec2{675, 850};
-        EXPECT_NEAR(centreOf(item(1001)).x, close.x * sx, 0.01);
-        EXPECT_NEAR(centreOf(item(1001)).y, close.y * sy, 0.01);
-        EXPECT_FLOAT_EQ(item(1001)->scaleX(), meanScale() + (c.landscape ? 1.0f : 0.0f));
+        EXPECT_NEAR(centreOf(popupItem(1001)).x, close.x * sx, 0.01);
+        EXPECT_NEAR(centreOf(popupItem(1001)).y, close.y * sy, 0.01);
+        EXPECT_FLOAT_EQ(popupItem(1001)->scaleX(), meanScale() + (c.landscape ? 1.0f : 0.0f));
 
         // The backdrop pops in with a bounce in landscape and shows at once in portrait.
-        eng::MenuItemImage* backdrop = item(1000);
+        eng::MenuItemImage* backdrop = popupItem(1000);
         EXPECT_EQ(centreOf(backdrop), (eng::Vec2{c.w * 0.5f, c.h * 0.5f}));
         float largest = 0, smallest = 1e9f;
         for (int f = 0; f < 60; ++f) {
