@@ -407,7 +407,7 @@ TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
 
 TEST_F(Frame, AHintPathGlidesThroughItsPointsSeparateMovesJumpToEachStart) {
     TinyPlayScene* spa = open(solvane::kSpaFrame);
-    engine.driver.step(3.5f); // past the scene's own first hint
+    driver().step(3.5f); // past the scene's own first hint
     const Vec2 points[4] = {{100, 100}, {200, 300}, {500, 100}, {600, 300}};
     for (bool separate : {false, true}) {
         SCOPED_TRACE(separate ? "separate moves" : "one path");
@@ -416,12 +416,12 @@ TEST_F(Frame, AHintPathGlidesThroughItsPointsSeparateMovesJumpToEachStart) {
         else
             spa->playHintPath(points);
         EXPECT_TRUE(spa->hintHand->isVisible());
-        engine.driver.step(1.0f);
+        driver().step(1.0f);
         // After one second the hand is at the second point; a path then glides on, moves jump.
         EXPECT_NEAR(spa->hintHand->position().x, 200, 4);
-        engine.driver.frame();
+        driver().frame();
         EXPECT_NEAR(spa->hintHand->position().x, separate ? 500 : 205, 4);
-        engine.driver.step(separate ? 1.0f : 2.0f);
+        driver().step(separate ? 1.0f : 2.0f);
         EXPECT_FALSE(spa->hintHand->isVisible()) << "hidden at the end";
         EXPECT_EQ(spa->hintHand->position(), (Vec2{600, 300}));
     }
