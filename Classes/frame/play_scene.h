@@ -1,6 +1,6 @@
 // The frame every play scene stands on (the spa and the five hair scenes): touch switch-on, the back
 // button and back key, the hint hand, the opening voice, rub sound bursts, celebration and pop bursts,
-// the sound switch and the idle prompt. Depends on the engine, the shell's globals and design space.
+// the sound switch and the idle prompt. Depends on the engine, the shared state's globals and design space.
 #pragma once
 
 #include "core/layer.h"

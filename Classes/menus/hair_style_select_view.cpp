@@ -1,5 +1,5 @@
 // The style selection scene: the cards fly out with their captions, the attention cycle, back, the
-// language popup, and the choice that leads on. Depends on the engine, the shell's globals and design
+// language popup, and the choice that leads on. Depends on the engine, the shared state's globals and design
 // space, the host and analytics bridges, the shared effects, the title, the popup and the next scene.
 #include "hair_style_select_view.h"
 
@@ -90,7 +90,6 @@ constexpr int kChosenCardZ = 20;
 constexpr float kElasticPeriod = 3;
 constexpr int kFirstCycleStep = 3;
 constexpr int kCycleStopped = -1;
-
 
 eng::ActionPtr elasticMoveTo(float duration, eng::Vec2 to) {
     return eng::easeElasticInOut(eng::moveTo(duration, to), kElasticPeriod);
@@ -349,10 +348,6 @@ void Hair_Style_Select_View::select_hair_Style_effect() {
 
 void Hair_Style_Select_View::Display_view() {
     if (select_hair_style > 0) {
-        if (!hasSceneFactory(SceneId::Spa)) {
-            ENG_LOG("spa scene not available yet: style %d stays on the selection", select_hair_style);
-            return;
-        }
         goTo(SceneId::Spa, select_hair_style);
     } else if (select_hair_style == -1) {
         goTo(SceneId::Title);

@@ -1,6 +1,6 @@
 // The language popup: portrait and landscape layouts, the landscape bounce, close, and the choice that
 // is stored, told to the host and the audio engine (the next voice line is in the chosen language) and
-// followed by a new title scene. Depends on the engine, the shell's globals and design space, the host
+// followed by a new title scene. Depends on the engine, the shared state's globals and design space, the host
 // and language bridges and the title scene.
 #include "language_selection.h"
 

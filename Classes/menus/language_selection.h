@@ -1,6 +1,6 @@
 // The language popup: eleven language buttons and a close button over a backdrop, added on top of the
 // title or the style selection. A choice is stored for good, told to the host, speaks the next voice
-// line in its language and restarts the title. Depends on the engine, the shell's globals and the host
+// line in its language and restarts the title. Depends on the engine, the shared state's globals and the host
 // and language bridges.
 #pragma once
 

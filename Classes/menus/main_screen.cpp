@@ -1,5 +1,5 @@
 // The title scene and its settings panel: building, the attention cycle, touches, the back key, the
-// sound switch and the share capture. Depends on the engine, the shell's globals, design space and
+// sound switch and the share capture. Depends on the engine, the shared state's globals, design space and
 // language decision, the host and analytics bridges, the shared effects and the two other menus.
 #include "main_screen.h"
 

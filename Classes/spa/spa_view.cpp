@@ -1,5 +1,5 @@
 // The face-spa scene: layout, the panel and touch dispatch, the cleaning tools, the treatments, hints
-// and completion. Depends on the play-scene frame, the engine, the shell's globals and design space,
+// and completion. Depends on the play-scene frame, the engine, the shared state (globals, design space, the road),
 // the host and analytics bridges and the road to the hair scene.
 #include "spa_view.h"
 

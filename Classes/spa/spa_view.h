@@ -1,7 +1,7 @@
 // The face-spa scene: the bride's face, a four-page tool panel and seven treatments (foam wash, cream
 // mask, cucumber slices, drying, pimples, under-eye patches with a clock, eyebrow hairs), guided by the
 // hint hand, celebrated at the end, and left by the next button for the hair scene of the chosen style.
-// Depends on the play-scene frame, the engine, the shell's globals and design space, the host bridges.
+// Depends on the play-scene frame, the engine, the shared state's globals and design space, the host bridges.
 #pragma once
 
 #include "core/layer.h"

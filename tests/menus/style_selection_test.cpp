@@ -270,20 +270,28 @@ TEST_F(StyleSelection, OpeningThePopupSilencesTheIdlePromptForGood) {
     }
 }
 
-TEST_F(StyleSelection, TheSceneAfterAChoiceIsPluggedInOnePlace) {
-    // Until the spa exists there is no scene to go to, and the selection says so and stays.
-    if (hasSceneFactory(SceneId::Spa)) GTEST_SKIP() << "a scene follows the choice";
-    runSelectionAtRest();
-    select_hair_style = 4;
-    layer<Hair_Style_Select_View>()->Display_view();
-    EXPECT_TRUE(log.contains("spa scene not available yet"));
-    driver().frame();
-    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
-
-    select_hair_style = 0; // neither a style nor back
-    layer<Hair_Style_Select_View>()->Display_view();
-    driver().frame();
-    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+// The choice decides where Display_view goes: a style to the spa, back to the title, nothing to nowhere.
+TEST_F(StyleSelection, TheChoiceDecidesTheNextScene) {
+    struct Case {
+        int choice;
+        const char* next; // the class name of the scene that follows, null for staying
+    };
+    const Case cases[] = {{4, "Spa_view"}, {1, "Spa_view"}, {-1, "Main_Screen"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        runSelectionAtRest();
+        select_hair_style = c.choice;
+        log.clear();
+        layer<Hair_Style_Select_View>()->Display_view();
+        driver().frame();
+        auto scenes = trace("trace scene ");
+        if (c.next) {
+            EXPECT_EQ(scenes, std::vector<std::string>{std::string("trace scene ") + c.next});
+        } else {
+            EXPECT_TRUE(scenes.empty());
+            EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+        }
+    }
 }
 
 // Every card leads to its own style, found by its member name as a player finds it by its picture.
