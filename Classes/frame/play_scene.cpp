@@ -1,5 +1,5 @@
 // The play-scene frame shared by the spa and the hair scenes.
-// Depends on the engine, the shared state's globals and design space, the shared effects and the selection scene.
+// Depends on the engine, the shared state's globals and design space, the shared effects and the road between scenes.
 #include "play_scene.h"
 
 #include "core/audio.h"
