@@ -1,6 +1,6 @@
 // The language popup: portrait and landscape layouts, the landscape bounce, close, and the choice that
 // is stored, told to the host and the audio engine (the next voice line is in the chosen language) and
-// followed by a new title scene. Depends on the engine, the shell's globals and design space, the host
+// followed by a new title scene. Depends on the engine, the shared state's globals and design space, the host
 // and language bridges and the title scene.
 #include "language_selection.h"
 
@@ -65,6 +65,7 @@ void LanguageSelection::build() {
     isMultiLanguagePopupOpen = true;
     demoClass::KyrPromotion_HideMoreButton();
     setTouchEnabled(true);
+    setModal(true);
 
     winSize = solvane::winSize();
     const bool landscape = winSize.width > winSize.height;
@@ -134,6 +135,8 @@ void LanguageSelection::close() {
     isMultiLanguagePopupOpen = false;
     if (isMainScreen) demoClass::KyrPromotion_ShowHomeScreenPopup(true);
     setPosition(kParked);
+    // Parked out of sight, it gives the scene beneath its touches back.
+    setModal(false);
 }
 
 void LanguageSelection::choose(int language, eng::MenuItemImage* item) {

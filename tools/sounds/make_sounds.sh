@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
 # The sound half of the asset pack: voices spoken by espeak-ng; effects, loops and the title music
 # synthesised with sox; all levelled alike and encoded with lame. Particle files and their textures
-# come from particle_pack; the font and its licence are copied from Debian's fonts-unifont.
+# come from particle_pack. The rows of the caption font (font, fontchain, licence) are make_font.py's.
 # Driven by manifest.tsv: one row per file, name TAB kind TAB what it is (a voice: the words spoken);
 # lines starting with # are comments. Every voice line is also spoken in the other game languages from
 # voices.tsv (a header row of language codes, then one row per line) into a folder per code; the pack's
 # sounds.tsv lists those variants after the manifest's rows. Same tables and tools, same bytes.
 #
 # Usage: make_sounds.sh MANIFEST VOICES OUT_DIR PARTICLE_PACK_TOOL [JOBS]
-# Needs the Debian packages espeak-ng, sox, lame and fonts-unifont (libsox-fmt-mp3 to inspect results).
+# Needs the Debian packages espeak-ng, sox and lame (libsox-fmt-mp3 to inspect results).
 set -euo pipefail
 
 readonly RATE=22050
 # kbit/s. Below 64 the first frame of a 22.05 kHz mono stream is too small for the LAME tag, which tells
 # decoders the encoder's delay and padding; with it a click starts at once and a loop has no gap.
 readonly BITRATE=64
-readonly UNIFONT=/usr/share/fonts/opentype/unifont/unifont.otf
-readonly UNIFONT_COPYRIGHT=/usr/share/doc/fonts-unifont/copyright
-readonly GPL2=/usr/share/common-licenses/GPL-2
 
 # -R: fixed seeds for noise, so every run gives the same bytes; -D: no dither.
 sx() { sox -R -D -V1 "$@"; }
@@ -375,9 +372,8 @@ manifest=$1 voices=$2 out_dir=$3 particle_tool=$4 jobs=${5:-$(nproc)}
 
 missing=()
 for tool in espeak-ng sox lame; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-for file in "$UNIFONT" "$UNIFONT_COPYRIGHT" "$GPL2"; do [ -e "$file" ] || missing+=("$file"); done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "make_sounds: missing ${missing[*]}; apt-get install espeak-ng sox libsox-fmt-mp3 lame fonts-unifont" >&2
+    echo "make_sounds: missing ${missing[*]}; apt-get install espeak-ng sox libsox-fmt-mp3 lame" >&2
     exit 1
 fi
 
@@ -390,8 +386,7 @@ while IFS=$'\t' read -r name kind words; do
     voice) english[$name]=$words; sounds+=("$name"$'\t'"$kind"$'\t'"$words") ;;
     effect | loop | music) sounds+=("$name"$'\t'"$kind"$'\t'"$words") ;;
     particle | texture) particles+=("$name") ;;
-    font) cp "$UNIFONT" "$out_dir/$name" ;;
-    licence) cat "$UNIFONT_COPYRIGHT" - "$GPL2" >"$out_dir/$name" <<<"" ;;
+    font | fontchain | licence) ;; # make_font.py
     *) echo "make_sounds: $name has an unknown kind \"$kind\"" >&2; exit 1 ;;
     esac
 done <"$manifest"
