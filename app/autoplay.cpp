@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <cmath>
 
@@ -55,6 +58,16 @@ std::vector<eng::Vec2> pointsOf(const std::vector<float>& v) {
 eng::Vec2 engineToDesign(eng::Vec2 p) {
     eng::Size win = eng::Director::instance().winSize();
     return {p.x * solvane::kDesignWidth / win.width, p.y * solvane::kDesignHeight / win.height};
+}
+
+// "VmRSS" or "VmHWM" (the peak) of this process in megabytes, from /proc; 0 where there is none.
+double memoryMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field) + 1) / 1024.0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -256,6 +269,8 @@ bool Autoplay::run() {
                 playHair(style);
                 ENG_LOG("autoplay: style %d played to its finish (round %d)", style, round);
             }
+            ENG_LOG("autoplay: round %d played, resident %.1f MB, peak %.1f MB", round,
+                    memoryMegabytes("VmRSS:"), memoryMegabytes("VmHWM:"));
         }
     } catch (const Stop&) {
         if (down_) eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(at_)});
@@ -263,7 +278,10 @@ bool Autoplay::run() {
         return false;
     }
     std::string styles;
-    for (int s : plan_.styles) styles += " " + std::to_string(s);
+    for (int s : plan_.styles) {
+        styles += ' ';
+        styles += std::to_string(s);
+    }
     ENG_LOG("autoplay: the whole game played, styles%s, %d round%s, %llu frames, %zu step%s without a hint",
             styles.c_str(), plan_.repeat, plan_.repeat == 1 ? "" : "s", (unsigned long long)frames_,
             noHints_.size(), noHints_.size() == 1 ? "" : "s");

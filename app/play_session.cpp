@@ -74,6 +74,7 @@ bool Session::start() {
         return false;
     }
     if (shots_.isOpen()) {
+        if (auto* scene = eng::Director::instance().runningScene()) shots_.startAt(scene->name());
         sink_ = eng::addLogSink([this](const eng::LogLine& l) {
             if (l.tag == "trace") shots_.note(l);
         });

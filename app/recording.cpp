@@ -41,6 +41,13 @@ std::string format(const char* fmt, auto... args) {
     return buf;
 }
 
+std::string quoted(std::string_view s) {
+    std::string out(1, '\'');
+    out.append(s);
+    out += '\'';
+    return out;
+}
+
 bool isTouch(eng::InputEvent::Kind k) {
     return k == eng::InputEvent::Began || k == eng::InputEvent::Moved || k == eng::InputEvent::Ended ||
            k == eng::InputEvent::Cancelled;
@@ -159,7 +166,7 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
         } else {
             Recording::Event e;
             ok = w.size() >= 2 && number(w[0], e.frame) && eng::inputKindFromName(w[1], e.input.kind);
-            if (!ok) return damaged(lineNo, "'" + std::string(payload) + "' is no event");
+            if (!ok) return damaged(lineNo, quoted(payload) + " is no event");
             if (!out.events.empty() && e.frame < out.events.back().frame)
                 return damaged(lineNo, "its frame goes back in time");
             if (isTouch(e.input.kind)) {
@@ -170,7 +177,7 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
             }
             if (ok) out.events.push_back(e);
         }
-        if (!ok) return damaged(lineNo, "'" + std::string(payload) + "' is malformed");
+        if (!ok) return damaged(lineNo, quoted(payload) + " is malformed");
     }
     if (lineNo == 0) return damaged(1, "it is empty");
     if (!sawSize || !sawScene) return damaged(lineNo, "its header is incomplete");

@@ -60,6 +60,11 @@ bool Shots::open(const std::string& dir, std::string& error) {
     return true;
 }
 
+void Shots::startAt(const std::string& scene) {
+    scene_ = scene;
+    pending_ = scene;
+}
+
 void Shots::note(const eng::LogLine& line) {
     std::string_view t = line.text;
     if (t.starts_with("trace scene ")) {

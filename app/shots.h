@@ -18,6 +18,8 @@ class Shots {
     bool isOpen() const { return !dir_.empty(); }
     // A trace line: notes a scene change or a hair picture change for the end of the frame.
     void note(const eng::LogLine& line);
+    // The scene already running when the shots began: its shot comes after the next frame.
+    void startAt(const std::string& scene);
     // Takes the screenshot a change of this frame asked for.
     void afterFrame(eng::RenderDevice* device);
     // Writes "contact-sheet.png" and "contact-sheet.txt"; false after a log line when it cannot.
