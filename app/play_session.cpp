@@ -15,6 +15,7 @@
 #include "shots.h"
 #include "state_hash.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,7 +55,7 @@ class Session {
   private:
     bool start();
     bool frame();
-    void finish(bool played);
+    void finish();
 
     eng::SdlPlatform& platform_;
     const Options& o_;
@@ -118,6 +119,7 @@ bool Session::frame() {
 
 int Session::run() {
     if (!start()) return 1;
+    const auto began = std::chrono::steady_clock::now();
     bool played = true;
     if (!o_.autoplay.empty()) {
         Autoplay autoplay({o_.autoplay, o_.repeat, o_.seed, o_.platform.frames}, [this] { return frame(); });
@@ -141,12 +143,15 @@ int Session::run() {
         while (frame()) {
         }
     }
-    finish(played);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // Game time over wall time of the frames alone (start-up and the exit's files left out).
+    ENG_LOG("session: %llu frames, %.1f s of game in %.3f s, %.0f times real time", (unsigned long long)frames_,
+            double(frames_) / 60, wall, wall > 0 ? double(frames_) / 60 / wall : 0.0);
+    finish();
     return played ? 0 : 1;
 }
 
-void Session::finish(bool played) {
-    (void)played;
+void Session::finish() {
     if (recording_) {
         eng::setInputWatcher(nullptr);
         if (writer_.finish(frames_))
