@@ -272,6 +272,8 @@ bool Autoplay::run() {
             ENG_LOG("autoplay: round %d played, resident %.1f MB, peak %.1f MB", round,
                     memoryMegabytes("VmRSS:"), memoryMegabytes("VmHWM:"));
         }
+        // The selection settles before the play ends, its cards in place.
+        wait(2.0f);
     } catch (const Stop&) {
         if (down_) eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(at_)});
         ENG_ERROR("autoplay: stopped after %llu frames", (unsigned long long)frames_);
