@@ -169,9 +169,9 @@ void PlayScene::scheduleHint(float delay) {
     scheduleOnce(&PlayScene::hend_move, delay);
 }
 
-void PlayScene::playHintPath(std::initializer_list<eng::Vec2> designPoints) {
-    if (!hintHand || designPoints.size() == 0) return;
-    eng::Vec2 start = design(*designPoints.begin());
+void PlayScene::playHintPath(std::span<const eng::Vec2> designPoints) {
+    if (!hintHand || designPoints.empty()) return;
+    eng::Vec2 start = design(designPoints.front());
     hintHand->setPosition(start);
     hintHand->setVisible(true);
     std::vector<eng::ActionPtr> moves{eng::moveTo(0, start)};

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace solvane {
@@ -182,7 +183,10 @@ class PlayScene : public eng::Layer {
     // hend_move once after delay; a pending request only has its delay renewed.
     void scheduleHint(float delay);
     // Shows the hand at the first design point, moves it 1 s to each further point, then hides it.
-    void playHintPath(std::initializer_list<eng::Vec2> designPoints);
+    void playHintPath(std::span<const eng::Vec2> designPoints);
+    void playHintPath(std::initializer_list<eng::Vec2> designPoints) {
+        playHintPath(std::span<const eng::Vec2>(designPoints.begin(), designPoints.size()));
+    }
     // A rub burst over the bride: unless one is running, plays effect into id (when the sound is on)
     // and ends the burst with startFaceSound after burstSeconds.
     void startRubBurst(unsigned& id, const char* effect, float burstSeconds);

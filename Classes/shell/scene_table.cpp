@@ -1,6 +1,7 @@
 // The one file that knows every scene.
 #include "scene_table.h"
 
+#include "hair/hair_scene.h"
 #include "menus/hair_style_select_view.h"
 #include "menus/main_screen.h"
 #include "state/road.h"
@@ -10,6 +11,7 @@ namespace solvane {
 void registerScenes() {
     setSceneFactory(SceneId::Title, [](int) { return Main_Screen::scene(); });
     setSceneFactory(SceneId::Selection, [](int) { return Hair_Style_Select_View::scene(); });
+    setSceneFactory(SceneId::Hair, [](int style) { return hairSceneFor(style); });
 }
 
 } // namespace solvane
