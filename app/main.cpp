@@ -3,6 +3,7 @@
 #include "core/device.h"
 #include "core/files.h"
 #include "core/notification.h"
+#include "core/trace.h"
 #include "player_options.h"
 #include "sdl/sdl_platform.h"
 #include "shell/game_app.h"
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
     // The platform has reloaded the renderer already; the game only hears that it came back.
     platform.setRendererResetHandler(
         [] { eng::NotificationCenter::instance().post(solvane::kEventComeToForeground); });
+    if (options.trace) eng::trace::setOn(true);
     solvane::GameApp app(platform.device());
+    app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
     return platform.run();
 }

@@ -37,6 +37,10 @@ const char* usage() {
            "  --headless          no window: run --frames frames of 1/60 s (default 180)\n"
            "  --frames N          frames to run headless\n"
            "  --screenshot FILE   save the last frame as PNG\n"
+           "  --scene NAME        start at a scene: title, selection, spa, hair or a class name\n"
+           "                      (Main_Screen, Hair_Style_Select_View, Spa_view, Hair_Style1_view...)\n"
+           "  --style N           the chosen hairstyle, 1 to 5 (the spa's next scene, --scene hair)\n"
+           "  --trace             write the trace lines (also with SOLVANE_TRACE=1)\n"
            "  --help              this text\n"
            "Input: the mouse is one finger, Escape or Backspace the back key; losing the window's focus\n"
            "pauses the game, regaining it resumes.\n";
@@ -74,6 +78,22 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             out.platform.screenshot = v;
+        } else if (flag == "--trace") {
+            out.trace = true;
+        } else if (flag == "--scene") {
+            if (!value(v)) return false;
+            if (!solvane::sceneByName(v, out.scene, out.style)) {
+                error =
+                    std::string("--scene wants title, selection, spa, hair or a scene's class name, not '") +
+                    v + "'";
+                return false;
+            }
+        } else if (flag == "--style") {
+            if (!value(v)) return false;
+            if (!readInt(v, 1, 5, out.style)) {
+                error = std::string("--style wants a number from 1 to 5, not '") + v + "'";
+                return false;
+            }
         } else if (flag == "--lang") {
             if (!value(v)) return false;
             out.language = v;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sdl/sdl_platform.h"
+#include "state/road.h"
 
 #include <string>
 
@@ -12,6 +13,9 @@ struct Options {
     std::string language;         // --lang: the device language code, empty for the system's
     std::string assets;           // --assets
     std::string dataDir;          // --data-dir
+    bool trace = false;           // --trace
+    solvane::SceneId scene = solvane::SceneId::Title; // --scene
+    int style = 0;                                    // --style, or from a hair scene's class name
     bool help = false;
 };
 

@@ -14,7 +14,7 @@ execute_process(COMMAND ${PLAYER} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "--help exited with ${rc}: ${err}")
 endif()
-foreach(flag --size --lang --assets --data-dir --headless --frames --screenshot --help)
+foreach(flag --size --lang --assets --data-dir --headless --frames --screenshot --scene --style --trace --help)
   expect_in("${out}" "${flag}")
 endforeach()
 
@@ -41,4 +41,33 @@ endif()
 file(READ ${WORK}/data/UserDefault.txt settings)
 expect_in("${settings}" "Scale_Ratio\tfloat\t1")
 expect_in("${settings}" "Ad_Gravity_Bottom\tbool\tfalse")
+execute_process(COMMAND ${PLAYER} --scene nowhere RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "an unknown --scene exited with ${rc}, not 2")
+endif()
+expect_in("${err}" "--scene wants")
+
+# The trace from the environment, and a start at another scene with --trace.
+set(ENV{SOLVANE_TRACE} 1)
+execute_process(COMMAND ${PLAYER} --headless --frames 300 --assets ${ASSETS} --data-dir ${WORK}/data-trace
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+unset(ENV{SOLVANE_TRACE})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the traced run exited with ${rc}:\n${err}")
+endif()
+foreach(line "trace scene Main_Screen" "trace music mainscreen.mp3" "trace sound 1 solvane.mp3"
+             "trace host GoogleAnalytics.sendScreen(Solvane_Main_Screen)" "trace volume music 0.20")
+  expect_in("${err}" "${line}")
+endforeach()
+execute_process(COMMAND ${PLAYER} --headless --frames 30 --assets ${ASSETS} --data-dir ${WORK}/data-scene
+                        --scene selection --trace
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run at the selection exited with ${rc}:\n${err}")
+endif()
+expect_in("${err}" "trace scene Hair_Style_Select_View")
+string(FIND "${err}" "trace scene Main_Screen" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "--scene selection showed the title first:\n${err}")
+endif()
 message(STATUS "the player ran as expected")

@@ -3,6 +3,8 @@
 // Depends on the engine's JNI support and log.
 #include "host_call.h"
 
+#include "core/trace.h"
+
 #include "core/log.h"
 #include "jni/jni_helper.h"
 
@@ -42,6 +44,7 @@ State& state() {
 }
 
 void record(const Call& c) {
+    if (eng::trace::on()) eng::trace::host(c.text());
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.record.push_back(c);

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 
 namespace solvane {
 
@@ -16,10 +17,8 @@ eng::ActionPtr jellyBounce() {
 }
 
 void playIdlePrompt(bool sceneBusy) {
-    static const char* const kPrompts[5] = {"aa aaa.mp3", "getting late.mp3", "friend waiting for you.mp3",
-                                            "hurry up.mp3", "where are you.mp3"};
     if (music != 1 || sceneBusy) return;
-    eng::AudioEngine::instance().playEffect(kPrompts[eng::Random::instance().next32() % 5]);
+    eng::AudioEngine::instance().playEffect(sounds::kIdlePrompts[eng::Random::instance().next32() % sounds::kIdlePrompts.size()]);
 }
 
 } // namespace solvane

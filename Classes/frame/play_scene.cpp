@@ -8,7 +8,9 @@
 #include "core/random.h"
 #include "frame/effects.h"
 #include "state/design.h"
+#include "core/trace.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 
 #include <vector>
@@ -27,18 +29,13 @@ constexpr float kHintMoveSeconds = 1.0f;
 
 constexpr const char* kBackButtonPicture = "menu-button.png";
 constexpr const char* kHintHandPicture = "Pendrik Hand.png";
-constexpr const char* kClickSound = "other Button_2.mp3";
 
 constexpr const char* kFinishBurstFile = "PressView_Finish1Par.plist";
 constexpr eng::Vec2 kFinishBurstPlace{384, 512};
 constexpr int kFinishBurstZ = 22;
 constexpr const char* kPopBurstFile = "pop.plist";
 constexpr int kPopBurstZ = 100;
-constexpr const char* kBurstSound = "Partical.mp3";
 
-// Indexed by the applause number r - 1.
-constexpr const char* kApplauseVoices[4] = {"i am sure it will look good.mp3", "i look so doffrents.mp3",
-                                            "thank you so much.mp3", "i loved your work.mp3"};
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
@@ -83,6 +80,7 @@ void PlayScene::applySoundSwitch() {
 
 void PlayScene::createFrameNodes() {
     hintHand = addChild(eng::Sprite::create(kHintHandPicture), traits_.hintHandZ);
+    hintHand->setName("hintHand");
     setBaseScale(hintHand);
     hintHand->setPosition(design(traits_.hintHandPlace));
     hintHand->setVisible(false);
@@ -92,7 +90,9 @@ void PlayScene::createFrameNodes() {
     item->setTag(kBackMenuItemTag);
     item->setScale(baseScaleX(), baseScaleY() * kBackItemHeightFactor);
     backMenuItem = item.get();
+    backMenuItem->setName("backMenuItem");
     backMenu = addChild(eng::Menu::create({item}), kBackMenuZ);
+    backMenu->setName("backMenu");
     backMenu->setPosition(design(traits_.backMenuPlace));
 
     if (traits_.undoVerticalSqueeze) schedule(&PlayScene::view_scale_Set, 0);
@@ -125,7 +125,7 @@ void PlayScene::leaveToSelection() {
     // The swap waits for the next frame: until then a second press must not start a second one.
     isLeaving_ = true;
     audio().stopAllEffects();
-    audio().playEffect(kClickSound);
+    audio().playEffect(sounds::kClick);
     setTouchEnabled(false);
     setKeypadEnabled(false);
     goTo(SceneId::Selection);
@@ -171,6 +171,7 @@ void PlayScene::scheduleHint(float delay) {
 
 void PlayScene::playHintPath(std::span<const eng::Vec2> designPoints) {
     if (!hintHand || designPoints.empty()) return;
+    eng::trace::hint(hintHand, designPoints);
     eng::Vec2 start = design(designPoints.front());
     hintHand->setPosition(start);
     hintHand->setVisible(true);
@@ -212,7 +213,7 @@ void PlayScene::Partical() {
     burst->setPosition(design(kFinishBurstPlace));
     finishParticles = addChild(burst, kFinishBurstZ);
     if (music != 1) return;
-    audio().playEffect(kBurstSound);
+    audio().playEffect(sounds::kBurst);
     unsigned r = 0;
     switch (traits_.applause) {
     case ApplauseVoice::None:
@@ -224,7 +225,7 @@ void PlayScene::Partical() {
         r = unsigned(eng::Random::instance().lrand48() % 4);
         break;
     }
-    audio().playEffect(kApplauseVoices[r]);
+    audio().playEffect(sounds::kApplause[r]);
 }
 
 PopBurst PlayScene::popBurstPlace() const {
@@ -236,7 +237,8 @@ void PlayScene::partical1() {
     auto burst = makeBurst(kPopBurstFile);
     burst->setPosition(where.place);
     popParticles = addChild(burst, kPopBurstZ);
-    if (music == 1 && !where.silent) audio().playEffect(kBurstSound);
+    popParticles->setName("popParticles");
+    if (music == 1 && !where.silent) audio().playEffect(sounds::kBurst);
 }
 
 // --- every frame ----------------------------------------------------------------------------

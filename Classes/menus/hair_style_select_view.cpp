@@ -13,6 +13,7 @@
 #include "menus/language_selection.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 
 #include <cstdio>
@@ -78,7 +79,6 @@ constexpr float kElasticPeriod = 3;
 constexpr int kFirstCycleStep = 3;
 constexpr int kCycleStopped = -1;
 
-constexpr const char* kClick = "other Button_2.mp3";
 
 eng::ActionPtr elasticMoveTo(float duration, eng::Vec2 to) {
     return eng::easeElasticInOut(eng::moveTo(duration, to), kElasticPeriod);
@@ -141,6 +141,7 @@ void Hair_Style_Select_View::build() {
     eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
 
     backgroundSprite = addChild(eng::Sprite::create("Hair_design_bg.png"));
+    backgroundSprite->setName("backgroundSprite");
     backgroundSprite->setPosition(design(kCentre));
     setBaseScale(backgroundSprite);
 
@@ -148,19 +149,23 @@ void Hair_Style_Select_View::build() {
     sparkles->stopSystem();
     setBaseScale(sparkles.get());
     sparkleParticles = addChild(sparkles, kParticlesZ);
+    sparkleParticles->setName("sparkleParticles");
 
     const float bx = baseScaleX(), by = baseScaleY();
     for (int i = 0; i < kStyleCount; ++i) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "style-%d.png", i + 1);
         eng::Sprite* card = styleCards[i] = addChild(eng::Sprite::create(picture));
+        card->setName("styleCards" + std::to_string(i + 1));
         card->setPosition(design(kCentre));
         card->setScale(0);
         // Half the card's size, behind it: the card's touch region.
         eng::Sprite* touchCard = styleTouchCards[i] = addChild(eng::Sprite::create(picture), -1);
+        touchCard->setName("styleTouchCards" + std::to_string(i + 1));
         touchCard->setPosition(design(kCentre));
         touchCard->setScale(0);
         eng::Label* label = styleLabels[i] = card->addChild(labels[i], 1);
+        label->setName("styleLabels" + std::to_string(i + 1));
         label->setScale(0);
         label->setPosition(kCaptionStartX, by * kCaptionStartY);
         label->setColor(kCaptionRed);
@@ -176,12 +181,15 @@ void Hair_Style_Select_View::build() {
 
     const float m = meanScale();
     backButton = addChild(eng::Sprite::create("previous.png"));
+    backButton->setName("backButton");
     backButton->setPosition(design(kBackStart));
     backButton->setScale(m);
     backTouchSprite = addChild(eng::Sprite::create("previous.png"), -1);
+    backTouchSprite->setName("backTouchSprite");
     backTouchSprite->setPosition(design(kBackTouchPlace));
     backTouchSprite->setScale(0.5f * m);
     languageButton = addChild(eng::Sprite::create("multi_btn1.png"));
+    languageButton->setName("languageButton");
     languageButton->setPosition(design(kLanguageStart));
     languageButton->setScale(0.85f * m);
 
@@ -229,7 +237,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
     auto& audio = eng::AudioEngine::instance();
 
     if (backTouchSprite->boundingBox().containsPoint(shifted)) {
-        if (music == 1) audio.playEffect(kClick);
+        if (music == 1) audio.playEffect(sounds::kClick);
         select_hair_style = -1;
         backButton->runAction(jellyBounce());
         // The way back is taken: a card touched in the second before it would contradict it.
@@ -240,7 +248,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
     if (languageButton->boundingBox().containsPoint(shifted)) {
         ENG_LOG("multilang");
         flag_set = 0;
-        if (music == 1) audio.playEffect(kClick);
+        if (music == 1) audio.playEffect(sounds::kClick);
         languageButton->runAction(jellyBounce());
         // One popup at a time: an earlier one (open, or closed and parked off screen) goes first.
         if (eng::Layer* old = lang_LevelScreen.get(); old && old->parent() == this) removeChild(old);
@@ -260,8 +268,8 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
         sparkleParticles->setPosition(styleCards[style - 1]->position());
         sparkleParticles->resetSystem();
         if (music == 1) {
-            audio.playEffect(kClick);
-            audio.playEffect("Partical.mp3");
+            audio.playEffect(sounds::kClick);
+            audio.playEffect(sounds::kBurst);
         }
         scheduleOnce(&Hair_Style_Select_View::haid_hair_Style, 0.3f);
         return;
@@ -287,7 +295,7 @@ void Hair_Style_Select_View::onKeyBackClicked() {
     isLeaving = true;
     auto& audio = eng::AudioEngine::instance();
     audio.stopAllEffects();
-    audio.playEffect(kClick);
+    audio.playEffect(sounds::kClick);
     goTo(SceneId::Title);
 }
 

@@ -11,6 +11,7 @@
 #include "core/sprite.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 
 #include <cstdio>
@@ -76,7 +77,9 @@ void LanguageSelection::build() {
     backdrop->setScale(popupScaleX, popupScaleY);
     backdrop->setTag(kBackdropTag);
     backdropItem = backdrop.get();
+    backdropItem->setName("backdropItem");
     backdropMenu = addChild(eng::Menu::create({backdrop}));
+    backdropMenu->setName("backdropMenu");
     backdropMenu->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
     auto* box = backdropItem->addChild(eng::Sprite::create("PopUp_Box.png"));
     box->setPosition(backdropItem->contentSize().width * 0.5f, backdropItem->contentSize().height * 0.5f);
@@ -94,7 +97,9 @@ void LanguageSelection::build() {
     close->setScale(closeScale);
     close->setTag(kCloseTag);
     closeItem = close.get();
+    closeItem->setName("closeItem");
     closeMenu = addChild(eng::Menu::create({close}));
+    closeMenu->setName("closeMenu");
     closeMenu->setPosition(place(landscape ? kClosePlace.landscape : kClosePlace.portrait));
 
     for (int i = 0; i < kLanguageCount; ++i) {
@@ -105,6 +110,8 @@ void LanguageSelection::build() {
         item->setTag(i);
         languageItems[i] = item.get();
         languageMenus[i] = addChild(eng::Menu::create({item}));
+        languageItems[i]->setName("languageItems" + std::to_string(i));
+        languageMenus[i]->setName("languageMenus" + std::to_string(i));
     }
     for (int i = 0; i < kLanguageCount; ++i)
         languageMenus[i]->setPosition(
@@ -135,7 +142,7 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
     // The backdrop still shields the scene below while the chosen button bounces.
     backdropMenu->setEnabled(true);
 
-    if (music == 1) eng::AudioEngine::instance().playEffect("other Button_2.mp3");
+    if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     LanguageID = language;
     isLanguageByDevice = true;
 

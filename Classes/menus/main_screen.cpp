@@ -15,6 +15,7 @@
 #include "menus/share_capture.h"
 #include "state/design.h"
 #include "state/globals.h"
+#include "state/sound_names.h"
 #include "state/road.h"
 #include "bridge/language.h"
 
@@ -55,7 +56,6 @@ constexpr int kPopupZ = 10000;
 constexpr int kPanelZ = 50000;
 constexpr int kParticlesZ = 100;
 
-constexpr const char* kClick = "other Button_2.mp3";
 
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
@@ -99,9 +99,12 @@ void Main_Screen::build() {
     setTouchesOn(true);
 
     backgroundSprite = addSprite(this, kBackground.picture, kBackground.place);
+    backgroundSprite->setName("backgroundSprite");
     runAction(eng::sequence({eng::delayTime(0.5f), eng::callFunc([this] { titleSound2(); })}));
     characterSprite = addSprite(this, kCharacter.picture, kCharacter.place);
+    characterSprite->setName("characterSprite");
     topSprite = addSprite(this, kTop.picture, kTop.place);
+    topSprite->setName("topSprite");
 
     demoClass::My_LanguageCodeIs(LanguageID);
 
@@ -109,9 +112,11 @@ void Main_Screen::build() {
     char titlePicture[32];
     std::snprintf(titlePicture, sizeof titlePicture, "%d_language.png", LanguageID);
     titleHitSprite = addSprite(this, titlePicture, kTitlePlace, 0.8f);
+    titleHitSprite->setName("titleHitSprite");
     titleHitSprite->setVisible(false);
 
     titleSprite = addSprite(this, titlePicture, kTitleStart);
+    titleSprite->setName("titleSprite");
     titleTarget = design(kTitlePlace);
     titleSprite->runAction(eng::sequence({
         eng::delayTime(0.3f),
@@ -123,6 +128,7 @@ void Main_Screen::build() {
 
     const float m = meanScale();
     playButton = addChild(eng::Sprite::create("play-button.png"));
+    playButton->setName("playButton");
     playButton->setPosition(kParkedEntrance);
     setBaseScale(playButton);
     playButton->runAction(
@@ -138,6 +144,7 @@ void Main_Screen::build() {
     }
 
     languageButton = addSprite(this, "multi_btn1.png", kLanguageButtonStart);
+    languageButton->setName("languageButton");
     languageButton->runAction(eng::sequence({eng::delayTime(1.0f), eng::scaleTo(0.0f, m)}));
     languageButton->runAction(eng::sequence(
         {eng::delayTime(1.0f), eng::easeBackOut(eng::moveTo(1.0f, design(kLanguageButtonPlace)))}));
@@ -149,6 +156,7 @@ void Main_Screen::build() {
     particles->stopSystem();
     setBaseScale(particles.get());
     popParticles = addChild(particles, kParticlesZ);
+    popParticles->setName("popParticles");
 
     create_SettingPanel();
 }
@@ -211,7 +219,7 @@ void Main_Screen::paritcle() {
     audio.setEffectsVolume(1.0f);
     popParticles->setPosition(playButton->position());
     popParticles->resetSystem();
-    if (music == 1) audio.playEffect("Partical.mp3");
+    if (music == 1) audio.playEffect(sounds::kBurst);
 }
 
 void Main_Screen::idel_Sound() {
@@ -258,7 +266,7 @@ void Main_Screen::openLanguagePopup() {
     demoClass::KyrPromotion_HideMoreButton();
     isMultiFromMainScreen = true;
     flag_set = 0;
-    if (music == 1) eng::AudioEngine::instance().playEffect(kClick);
+    if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     languageButton->runAction(jellyBounce());
     // One popup at a time: an earlier one (open, or closed and parked off screen) goes first.
     if (eng::Layer* old = lang.get(); old && old->parent() == this) removeChild(old);
@@ -303,11 +311,15 @@ void Main_Screen::create_SettingPanel() {
     auto sound = makeItem("sound-on-button.png", kSoundTag);
     auto share = makeItem("share-button.png", kShareTag);
     settingButton = setting.get();
+    settingButton->setName("settingButton");
     soundButton = sound.get();
+    soundButton->setName("soundButton");
     shareButton = share.get();
+    shareButton->setName("shareButton");
 
     // Added last, the settings button is drawn over the two buttons resting under it.
     settingMenu = addChild(eng::Menu::create({sound, share, setting}), kPanelZ);
+    settingMenu->setName("settingMenu");
     settingMenu->setPosition(design(kPanelMenuPlace));
 
     const char* soundPicture = music == 1 ? "sound-on-button.png" : "sound-off-button.png";
@@ -338,7 +350,7 @@ void Main_Screen::ActionOnSettingPanel(eng::MenuItemImage* item) {
 void Main_Screen::playPanelClick(bool stopPrevious) {
     auto& audio = eng::AudioEngine::instance();
     if (stopPrevious && clickEffectId != 0) audio.stopEffect(clickEffectId);
-    clickEffectId = audio.playEffect(kClick);
+    clickEffectId = audio.playEffect(sounds::kClick);
 }
 
 void Main_Screen::toggleSettingPanel() {

@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "core/notification.h"
 #include "core/settings.h"
+#include "core/trace.h"
+#include "state/design.h"
 #include "state/globals.h"
 #include "state/road.h"
 #include "bridge/language.h"
@@ -20,6 +22,9 @@ namespace solvane {
 const char* const kAnalyticsTrackingId = SOLVANE_ANALYTICS_TRACKING_ID;
 
 bool GameApp::applicationDidFinishLaunching() {
+    // The trace is switched on by the environment (or already by the player) before the first event.
+    eng::trace::switchOnFromEnvironment();
+    eng::trace::setDesignSize({kDesignWidth, kDesignHeight});
     GoogleAnalytics::setTrackerWithTrackingId(kAnalyticsTrackingId);
     decideLanguageAtStart();
     demoClass::My_LanguageCodeIs(LanguageID);
@@ -43,6 +48,14 @@ bool GameApp::applicationDidFinishLaunching() {
     d.setAnimationInterval(1.0 / 60);
     registerScenes();
     d.setProjection2D();
+    if (firstScene_ != SceneId::Title) {
+        // The title would have settled the language (stage 2) before any other scene was reached.
+        decideLanguageAtTitle();
+        if (firstStyle_ >= 1 && firstStyle_ <= 5) select_hair_style = firstStyle_;
+        if (goTo(firstScene_, select_hair_style)) return true;
+        ENG_WARN("GameApp: %s cannot be started; the title comes instead",
+                 sceneClassName(firstScene_, firstStyle_));
+    }
     goTo(SceneId::Title);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "core/application.h"
 #include "core/render.h"
+#include "state/road.h"
 
 namespace solvane {
 
@@ -16,6 +17,13 @@ class GameApp : public eng::Application {
     // glView: the engine's shared GL view (the render device), handed to the director at start-up.
     explicit GameApp(eng::RenderDevice* glView) : glView_(glView) {}
 
+    // The scene the start-up runs first instead of the title (the player's --scene); style is the
+    // chosen hairstyle it runs with.
+    void setFirstScene(SceneId id, int style) {
+        firstScene_ = id;
+        firstStyle_ = style;
+    }
+
     // Analytics tracker, language stage 1 and its host call, the director's view and design resolution,
     // the start-up settings, frame statistics off, 60 frames per second, the title scene.
     bool applicationDidFinishLaunching() override;
@@ -26,6 +34,8 @@ class GameApp : public eng::Application {
 
   private:
     eng::RenderDevice* glView_;
+    SceneId firstScene_ = SceneId::Title;
+    int firstStyle_ = 0;
 };
 
 // The GL context was re-created: the renderer rebuilds what it lost and "event_come_to_foreground" is

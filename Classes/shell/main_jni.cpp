@@ -7,6 +7,7 @@
 #include "core/director.h"
 #include "core/log.h"
 #include "core/notification.h"
+#include "sdl/sdl_message_box.h"
 #include "game_app.h"
 #include "jni/jni_helper.h"
 #include "sdl/sdl_render_device.h"

@@ -6,14 +6,16 @@
 
 namespace solvane {
 
+inline constexpr float kDesignWidth = 768, kDesignHeight = 1024;
+
 inline eng::Size winSize() {
     return eng::Director::instance().winSize();
 }
 inline float baseScaleX() {
-    return winSize().width / 768.0f;
+    return winSize().width / kDesignWidth;
 }
 inline float baseScaleY() {
-    return winSize().height / 1024.0f;
+    return winSize().height / kDesignHeight;
 }
 // The mean base scale; uniform scale actions use it.
 inline float meanScale() {

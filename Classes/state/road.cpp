@@ -38,6 +38,25 @@ const char* sceneClassName(SceneId id, int style) {
     return "?";
 }
 
+bool sceneByName(std::string_view name, SceneId& id, int& style) {
+    static constexpr std::pair<std::string_view, SceneId> kShort[] = {{"title", SceneId::Title},
+                                                                      {"selection", SceneId::Selection},
+                                                                      {"spa", SceneId::Spa},
+                                                                      {"hair", SceneId::Hair}};
+    for (auto [shortName, shortId] : kShort)
+        if (name == shortName || (shortId != SceneId::Hair && name == sceneClassName(shortId))) {
+            id = shortId;
+            return true;
+        }
+    for (int s = 1; s <= 5; ++s)
+        if (name == kHairClassNames[s - 1]) {
+            id = SceneId::Hair;
+            style = s;
+            return true;
+        }
+    return false;
+}
+
 bool isSceneChangePending() {
     return eng::Director::instance().nextScene() != nullptr;
 }

@@ -6,6 +6,8 @@
 
 #include "core/layer.h"
 
+#include <string_view>
+
 namespace solvane {
 
 enum class SceneId { Title, Selection, Spa, Hair };
@@ -22,6 +24,10 @@ bool hasSceneFactory(SceneId id);
 bool goTo(SceneId id, int style = 0);
 // True from a goTo until its scene runs.
 bool isSceneChangePending();
+
+// A scene by its class name ("Spa_view", "Hair_Style3_view"...) or short name ("title", "selection",
+// "spa", "hair"); style is set from a hair class name and left alone otherwise. False for other names.
+bool sceneByName(std::string_view name, SceneId& id, int& style);
 
 // The class name of a scene's main layer, as the trace and the analytics screen names spell it.
 const char* sceneClassName(SceneId id, int style = 0);

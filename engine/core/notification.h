@@ -1,5 +1,5 @@
 // The notification centre: named notifications posted to observers on the main thread, and the
-// message box (a log line, plus a dialog when a window exists; it never blocks headless).
+// message box (a log line, plus the backend's dialog where there is one).
 #pragma once
 
 #include <functional>
@@ -30,10 +30,9 @@ class NotificationCenter {
     int nextId_ = 1;
 };
 
-// Shows a message: always a log line; a non-blocking dialog only when a window is open and dialogs allowed.
+// Shows a message: always a log line, then the backend's dialog when one is installed (it must not block).
 void messageBox(const std::string& text, const std::string& title);
-void setMessageBoxDialogsEnabled(bool on);
-// The SDL_Window the dialog belongs to (null when the window closes); without one no dialog is shown.
-void setMessageBoxWindow(void* sdlWindow);
+using MessageBoxPresenter = std::function<void(const std::string& text, const std::string& title)>;
+void setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 } // namespace eng

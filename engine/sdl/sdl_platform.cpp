@@ -5,7 +5,9 @@
 #include "core/audio.h"
 #include "core/director.h"
 #include "core/log.h"
+#include "core/label.h"
 #include "core/notification.h"
+#include "sdl_message_box.h"
 #include "core/render_texture.h"
 
 #include <SDL.h>
@@ -14,6 +16,8 @@ namespace eng {
 
 SdlPlatform::~SdlPlatform() {
     Director::instance().reset();
+    // The scenes' labels are gone with the reset; their fonts would otherwise stay open past exit.
+    closeAllFonts();
     Director::instance().setRenderDevice(nullptr);
     device_.reset();
     if (window_) {

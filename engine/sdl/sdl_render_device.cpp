@@ -2,6 +2,8 @@
 #include "sdl_render_device.h"
 
 #include "core/log.h"
+#include "core/notification.h"
+#include "sdl_message_box.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -77,6 +79,7 @@ bool initSdl(bool headless) {
         ENG_ERROR("SDL cannot start: %s", SDL_GetError());
         return false;
     }
+    setMessageBoxPresenter(showSdlMessageBox);
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) ENG_WARN("fonts unavailable: %s", TTF_GetError());
     done = true;

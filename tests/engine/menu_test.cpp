@@ -132,3 +132,36 @@ TEST_F(MenuFixture, LayerThatRemovesAnotherLayerDuringDispatch) {
     EXPECT_EQ(keep->parent(), nullptr);
     EXPECT_TRUE(keep->events.empty());
 }
+
+// An item fires only when the finger lifts on it while it can still be touched there.
+TEST_F(MenuFixture, ReleaseFiresOnlyWhereTheFingerLiftsOnAUsableItem) {
+    struct Case {
+        const char* name;
+        Vec2 lift;
+        std::function<void(MenuFixture&)> beforeLift;
+        int activations;
+    };
+    const Case cases[] = {
+        {"lifted on the item", {230, 330}, [](MenuFixture&) {}, 1},
+        {"lifted elsewhere with no move between", {600, 800}, [](MenuFixture&) {}, 0},
+        {"lifted just outside the item's edge", {251, 300}, [](MenuFixture&) {}, 0},
+        {"item disabled under the finger", {200, 300}, [](MenuFixture& f) { f.item->setEnabled(false); }, 0},
+        {"item hidden under the finger", {200, 300}, [](MenuFixture& f) { f.item->setVisible(false); }, 0},
+        {"menu hidden under the finger", {200, 300}, [](MenuFixture& f) { f.menu->setVisible(false); }, 0},
+        {"menu disabled under the finger", {200, 300}, [](MenuFixture& f) { f.menu->setEnabled(false); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item->setEnabled(true);
+        item->setVisible(true);
+        menu->setVisible(true);
+        menu->setEnabled(true);
+        activations = 0;
+        engine.driver.touchBegan({200, 300});
+        ASSERT_TRUE(item->isSelected());
+        c.beforeLift(*this);
+        engine.driver.touchEnded(c.lift);
+        EXPECT_EQ(activations, c.activations);
+        EXPECT_FALSE(item->isSelected());
+    }
+}

@@ -2,6 +2,7 @@
 // and the message box that never blocks without a window.
 #include "core/log.h"
 #include "core/notification.h"
+#include "sdl/sdl_message_box.h"
 
 #include <gtest/gtest.h>
 

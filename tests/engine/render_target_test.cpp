@@ -8,6 +8,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 using namespace eng;
 
 namespace {
@@ -108,6 +111,22 @@ TEST(ScreenProjection, ShowAllLetterboxesAndTouchesMapBack) {
     EXPECT_NEAR(back.y, 200, 1e-4);
 }
 
+// A picture drawn at the centre of a size x size target under a flip, turn and scale; toPicture, when
+// given, takes target points back into the picture's node space.
+static Image drawnAtCentre(Texture* tex, int size, bool flipX, bool flipY, float rotation, float scaleX,
+                           float scaleY, Affine* toPicture = nullptr) {
+    auto rt = RenderTexture::create(size, size);
+    auto s = Sprite::createWithTexture(tex);
+    s->setPosition(size / 2.0f, size / 2.0f);
+    s->setFlippedX(flipX);
+    s->setFlippedY(flipY);
+    s->setRotation(rotation);
+    s->setScale(scaleX, scaleY);
+    rt->drawNode(s.get());
+    if (toPicture) *toPicture = s->nodeToParentTransform().inverted();
+    return rt->newImage();
+}
+
 // A 20 x 10 picture, left half red and right half blue, top row green, drawn centred in a 40 x 40
 // target under each transform: the colour seen left of, right of, above and below the centre.
 TEST(RenderTarget, PicturesKeepTheirOrientationUnderFlipsTurnsAndMirroring) {
@@ -153,15 +172,7 @@ TEST(RenderTarget, PicturesKeepTheirOrientationUnderFlipsTurnsAndMirroring) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rt = RenderTexture::create(40, 40);
-        auto s = Sprite::createWithTexture(tex.get());
-        s->setPosition(20, 20);
-        s->setFlippedX(c.flipX);
-        s->setFlippedY(c.flipY);
-        s->setRotation(c.rotation);
-        s->setScale(c.scaleX, c.scaleY);
-        rt->drawNode(s.get());
-        Image img = rt->newImage();
+        Image img = drawnAtCentre(tex.get(), 40, c.flipX, c.flipY, c.rotation, c.scaleX, c.scaleY);
         EXPECT_EQ(colourAt(img, 14, 20), c.left);
         EXPECT_EQ(colourAt(img, 26, 20), c.right);
         EXPECT_EQ(colourAt(img, 16, 24), c.aboveLeft);
@@ -210,4 +221,78 @@ TEST(RenderTarget, ScaledPicturesLookTheSameEveryFrameAndFollowTheirPicture) {
     Color4B c = engine.device()->readScreen().pixel(32, 32);
     EXPECT_EQ(c.b, 255);
     EXPECT_EQ(c.r, 0);
+}
+
+// Every pixel of a turned, flipped or mirrored picture against where the transform says it comes from:
+// a point of the target is taken back into the picture's own space and must show the colour there. Turns
+// between the axes (the title's wiggle at -50 degrees, 60, 120...) are drawn like every other angle.
+TEST(RenderTarget, EveryPixelOfATurnedPictureComesFromWhereItsTransformSays) {
+    testsupport::HeadlessEngine engine;
+    constexpr int kW = 20, kH = 10, kTopRows = 2;
+    Image pic{kW, kH, std::vector<uint8_t>(kW * kH * 4)};
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &pic.rgba[(y * kW + x) * 4];
+            bool top = y < kTopRows, left = x < kW / 2;
+            p[0] = !top && left ? 255 : 0;
+            p[1] = top ? 255 : 0;
+            p[2] = !top && !left ? 255 : 0;
+            p[3] = 255;
+        }
+    RefPtr<Texture> tex = engine.device()->createTexture(pic);
+    enum C { R, G, B, None };
+    // The colour of the picture at a point of its node space (y up), or None within a pixel of an edge.
+    auto expectedAt = [](Vec2 l, bool flipX, bool flipY) {
+        auto nearAny = [](float v, std::initializer_list<float> edges) {
+            for (float e : edges)
+                if (std::fabs(v - e) < 1.0f) return true;
+            return false;
+        };
+        if (l.x < -1 || l.x > kW + 1 || l.y < -1 || l.y > kH + 1) return std::optional<C>(None);
+        if (nearAny(l.x, {0, kW / 2.0f, float(kW)}) || nearAny(l.y, {0, float(kH - kTopRows), float(kH)}))
+            return std::optional<C>();
+        if (l.x < 0 || l.x > kW || l.y < 0 || l.y > kH) return std::optional<C>(None);
+        float u = flipX ? kW - l.x : l.x;
+        float rowFromTop = flipY ? l.y : kH - l.y;
+        if (rowFromTop < kTopRows) return std::optional<C>(G);
+        return std::optional<C>(u < kW / 2.0f ? R : B);
+    };
+    auto colourOf = [](Color4B c) {
+        if (c.a < 128) return None;
+        if (c.r > 200 && c.g < 60 && c.b < 60) return R;
+        if (c.g > 200 && c.r < 60) return G;
+        if (c.b > 200 && c.r < 60) return B;
+        return None;
+    };
+    struct Case {
+        float rotation;
+        bool flipX, flipY;
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {
+        {0, false, false, 1, 1},      {30, false, false, 1, 1},   {-50, false, false, 1, 1},
+        {45, false, false, 1, 1},     {60, false, false, 1, 1},   {90, false, false, 1, 1},
+        {120, false, false, 1, 1},    {135, false, false, 1, 1},  {180, false, false, 1, 1},
+        {270, false, false, 1, 1},    {90, true, false, 1, 1},    {90, false, true, 1, 1},
+        {-50, true, false, 1, 1},     {120, false, false, -1, 1}, {60, false, false, 1, -1},
+        {100, false, false, 2, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rotation " + std::to_string(c.rotation) + (c.flipX ? " flipX" : "") +
+                     (c.flipY ? " flipY" : "") + " scale " + std::to_string(c.scaleX) + "," +
+                     std::to_string(c.scaleY));
+        Affine toPicture;
+        Image img =
+            drawnAtCentre(tex.get(), 60, c.flipX, c.flipY, c.rotation, c.scaleX, c.scaleY, &toPicture);
+        int compared = 0, wrong = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                std::optional<C> want = expectedAt(toPicture.apply({x + 0.5f, y + 0.5f}), c.flipX, c.flipY);
+                if (!want) continue;
+                ++compared;
+                if (colourOf(img.pixel(x, img.height - 1 - y)) != *want) ++wrong;
+            }
+        EXPECT_GT(compared, 150);
+        EXPECT_LE(wrong, compared / 100) << wrong << " of " << compared << " pixels show the wrong colour";
+    }
 }

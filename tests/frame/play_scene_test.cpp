@@ -8,7 +8,7 @@
 #include "menus/hair_style_select_view.h"
 #include "state/design.h"
 #include "state/globals.h"
-#include "support/headless.h"
+#include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,19 +74,6 @@ class TinyPlayScene : public PlayScene {
     solvane::PopBurst popBurst{{100, 200}};
 };
 
-// The files of the effects played since the events were last cleared.
-std::vector<std::string> effectsPlayed() {
-    std::vector<std::string> files;
-    for (const AudioEvent& e : AudioEngine::instance().events())
-        if (e.kind == AudioEvent::EffectPlay) files.push_back(e.file);
-    return files;
-}
-
-int timesPlayed(const std::string& file) {
-    auto all = effectsPlayed();
-    return int(std::count(all.begin(), all.end(), file));
-}
-
 const std::vector<std::string> kIdlePrompts = {"aa aaa.mp3", "getting late.mp3", "friend waiting for you.mp3",
                                                "hurry up.mp3", "where are you.mp3"};
 const std::vector<std::string> kApplause = {"i am sure it will look good.mp3", "i look so doffrents.mp3",
@@ -96,16 +83,10 @@ bool isOneOf(const std::string& file, const std::vector<std::string>& files) {
     return std::find(files.begin(), files.end(), file) != files.end();
 }
 
-class Frame : public ::testing::Test {
+class Frame : public testsupport::SceneFixture {
   protected:
-    Frame() : Frame(768, 1024) {}
-    Frame(int w, int h) : engine(w, h) {
-        solvane::resetGlobals();
-        solvane::registerScenes();
-        engine.driver.setDrawing(false); // nothing here reads pixels; long idle waits stay quick
-    }
-    ~Frame() override {
-        solvane::resetGlobals();
+    void TearDown() override {
+        SceneFixture::TearDown();
         // The selection scene's captions opened fonts the engine keeps until it is told otherwise.
         closeAllFonts();
     }
@@ -117,7 +98,7 @@ class Frame : public ::testing::Test {
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
         // A scene replacing another one runs from the next frame on.
-        if (Director::instance().runningScene() != scene.get()) engine.driver.frame();
+        if (Director::instance().runningScene() != scene.get()) driver().frame();
         return layer.get();
     }
     static bool selectionIsNext() {
@@ -125,39 +106,37 @@ class Frame : public ::testing::Test {
         return next && !next->children().empty() &&
                dynamic_cast<solvane::Hair_Style_Select_View*>(next->children().front().get());
     }
-
-    testsupport::HeadlessEngine engine;
 };
 
 // --- a first look: the spa's frame as a player meets it -------------------------------------------
 
 TEST_F(Frame, SpaIgnoresTouchesForItsFirstSecondsThenSpeaksHintsAndLeavesByTheBackButton) {
     TinyPlayScene* spa = open(solvane::kSpaFrame);
-    engine.driver.frame();
+    driver().frame();
     EXPECT_EQ(timesPlayed("hey i need to have a spa.mp3"), 1) << "the opening voice plays at once";
     EXPECT_FALSE(spa->hintHand->isVisible());
 
-    engine.driver.tap(solvane::design(400, 600));
-    engine.driver.step(1.0f);
-    engine.driver.tap(solvane::design(400, 600));
+    driver().tap(solvane::design(400, 600));
+    driver().step(1.0f);
+    driver().tap(solvane::design(400, 600));
     EXPECT_EQ(spa->touchesSeen, 0) << "touches are off until 1.3 s after creation";
 
-    engine.driver.step(0.4f);
-    engine.driver.tap(solvane::design(400, 600));
+    driver().step(0.4f);
+    driver().tap(solvane::design(400, 600));
     EXPECT_EQ(spa->touchesSeen, 1);
 
-    engine.driver.step(0.7f); // 2.1 s: the first hint runs
+    driver().step(0.7f); // 2.1 s: the first hint runs
     EXPECT_EQ(spa->hintsShown, 1);
     EXPECT_TRUE(spa->hintHand->isVisible());
-    engine.driver.step(1.2f);
+    driver().step(1.2f);
     EXPECT_FALSE(spa->hintHand->isVisible()) << "the hand hides itself at the end of its path";
     EXPECT_EQ(spa->hintHand->position(), solvane::design(449, 441));
 
     AudioEngine::instance().clearEvents();
-    engine.driver.tapNode(spa->backMenuItem);
+    driver().tapNode(spa->backMenuItem);
     EXPECT_EQ(timesPlayed("other Button_2.mp3"), 1);
     EXPECT_TRUE(selectionIsNext());
-    engine.driver.frame();
+    driver().frame();
     EXPECT_TRUE(dynamic_cast<solvane::Hair_Style_Select_View*>(
         Director::instance().runningScene()->children().front().get()));
 }
@@ -193,16 +172,16 @@ TEST_P(FrameCreation, PlacesTheFrameAndSchedulesItsCallbacks) {
     EXPECT_EQ(scene->backMenuItem->tag(), 1001);
     EXPECT_FLOAT_EQ(scene->backMenuItem->scaleY(), solvane::baseScaleY() * 0.8f);
 
-    engine.driver.frame();
+    driver().frame();
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{c.opening});
     EXPECT_NE(scene->openingVoiceId, 0u);
     EXPECT_FLOAT_EQ(AudioEngine::instance().backgroundMusicVolume(), c.setsMusicVolume ? 0.2f : 0.7f);
 
-    engine.driver.step(1.3f);
+    driver().step(1.3f);
     EXPECT_TRUE(scene->isTouchEnabled());
-    engine.driver.step(c.firstHint - 1.3f - 2.0f / 60);
+    driver().step(c.firstHint - 1.3f - 2.0f / 60);
     EXPECT_EQ(scene->hintsShown, 0);
-    engine.driver.step(2.0f / 60);
+    driver().step(2.0f / 60);
     EXPECT_EQ(scene->hintsShown, 1);
 }
 
@@ -246,11 +225,11 @@ TEST_P(FrameSoundSwitch, RulesMusicEffectsAndEverySoundOfTheFrame) {
     EXPECT_EQ(musicEvent->kind, c.music == 1 ? AudioEvent::MusicResume : AudioEvent::MusicPause);
     EXPECT_FLOAT_EQ(AudioEngine::instance().effectsVolume(), c.music == 1 ? 1.0f : 0.0f);
 
-    engine.driver.step(50.1f);
+    driver().step(50.1f);
     unsigned rub = 0;
     scene->startRubBurst(rub, "towel wipe single.mp3", 0.26f);
     scene->Partical();
-    engine.driver.frame();
+    driver().frame();
 
     auto played = effectsPlayed();
     bool spa = c.traits == &solvane::kSpaFrame;
@@ -295,18 +274,18 @@ class FrameLeaving : public Frame, public ::testing::WithParamInterface<LeaveCas
   protected:
     void press(TinyPlayScene* scene, Press how) {
         if (how == Press::Key) {
-            engine.driver.backKey();
+            driver().backKey();
             return;
         }
-        Vec2 at = engine.driver.centreOf(scene->backMenuItem);
-        engine.driver.touchBegan(at);
-        engine.driver.touchEnded(at);
+        Vec2 at = driver().centreOf(scene->backMenuItem);
+        driver().touchBegan(at);
+        driver().touchEnded(at);
     }
 };
 
 TEST_P(FrameLeaving, TwoQuickPressesReplaceTheSceneOnce) {
     TinyPlayScene* scene = open(solvane::kHairStyleFrames[0]);
-    engine.driver.step(1.5f);
+    driver().step(1.5f);
     AudioEngine::instance().clearEvents();
 
     press(scene, GetParam().first);
@@ -319,7 +298,7 @@ TEST_P(FrameLeaving, TwoQuickPressesReplaceTheSceneOnce) {
     press(scene, GetParam().second);
     EXPECT_EQ(Director::instance().nextScene(), chosen) << "a second press must not make a second scene";
     EXPECT_EQ(timesPlayed("other Button_2.mp3"), 1);
-    engine.driver.frame();
+    driver().frame();
     EXPECT_EQ(Director::instance().runningScene(), chosen);
 }
 
@@ -334,9 +313,9 @@ TEST_F(Frame, OnlyTheSpaWritesItsBackKeyLine) {
     for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
         LogCapture log;
         open(*traits);
-        engine.driver.backKey();
+        driver().backKey();
         EXPECT_EQ(log.contains("hi am back key"), traits == &solvane::kSpaFrame);
-        engine.driver.frame();
+        driver().frame();
     }
 }
 
@@ -345,13 +324,13 @@ TEST_F(Frame, OnlyTheSpaWritesItsBackKeyLine) {
 TEST_F(Frame, IdleTickStaysSilentWhileAToolIsHeldAndMaySpeakAfterRelease) {
     TinyPlayScene* spa = open(solvane::kSpaFrame);
     spa->isToolHeld = 1;
-    engine.driver.step(50.1f);
+    driver().step(50.1f);
     auto played = effectsPlayed();
     EXPECT_TRUE(std::none_of(played.begin(), played.end(), [](auto& f) { return isOneOf(f, kIdlePrompts); }));
 
     spa->isToolHeld = 0;
     AudioEngine::instance().clearEvents();
-    engine.driver.step(50.0f);
+    driver().step(50.0f);
     played = effectsPlayed();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_TRUE(isOneOf(played.front(), kIdlePrompts));
@@ -380,7 +359,7 @@ TEST_P(FrameButtons, HidingAndShowingPutsTheBackMenuExactlyBack) {
     scene->addChild(layer);
     Director::instance().runWithScene(scene);
     EXPECT_EQ(layer->backMenu->position(), c.menuAt);
-    const Vec2 buttonAt = engine.driver.centreOf(layer->backMenuItem);
+    const Vec2 buttonAt = TestDriver::centreOf(layer->backMenuItem);
 
     layer->hide_btn_all();
     EXPECT_FALSE(layer->backMenu->isVisible());
@@ -409,18 +388,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
     TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
-    engine.driver.step(1.8f);
+    driver().step(1.8f);
     ASSERT_TRUE(hair->hintHand->isVisible());
     hair->stop_hand();
     EXPECT_FALSE(hair->hintHand->isVisible());
     EXPECT_EQ(hair->hintHand->numberOfRunningActions(), 0);
 
     hair->scheduleHint(0.5f);
-    engine.driver.step(0.3f);
+    driver().step(0.3f);
     hair->scheduleHint(0.5f); // renews the pending request
-    engine.driver.step(0.3f);
+    driver().step(0.3f);
     EXPECT_EQ(hair->hintsShown, 1);
-    engine.driver.step(0.3f);
+    driver().step(0.3f);
     EXPECT_EQ(hair->hintsShown, 2);
 }
 
@@ -437,7 +416,7 @@ TEST_F(Frame, RubBurstPlaysOnceUntilItEndsAndTheEndStopsEverySlot) {
     unsigned shower = 0, spray = 0;
     hair->rubSoundIds[0] = &shower;
     hair->rubSoundIds[1] = &spray;
-    engine.driver.frame();
+    driver().frame();
     AudioEngine::instance().clearEvents();
 
     hair->startRubBurst(shower, "SHOWER.mp3", 0.5f);
@@ -447,7 +426,7 @@ TEST_F(Frame, RubBurstPlaysOnceUntilItEndsAndTheEndStopsEverySlot) {
     *hair->rubSoundIds[3] = AudioEngine::instance().playEffect("dryer.mp3");
     unsigned fourth = *hair->rubSoundIds[3];
 
-    engine.driver.step(0.6f);
+    driver().step(0.6f);
     EXPECT_EQ(hair->rubSoundPlaying, 0);
     std::vector<unsigned> stopped;
     for (const AudioEvent& e : AudioEngine::instance().events())
@@ -472,7 +451,7 @@ TEST_F(Frame, SpaBurstEndStopsOnlyItsTwoSlots) {
 
 TEST_F(Frame, FinishedBurstsLeaveTheScene) {
     TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
-    engine.driver.frame();
+    driver().frame();
     const size_t children = hair->children().size();
     for (int i = 0; i < 3; ++i) {
         hair->Partical();
@@ -486,7 +465,7 @@ TEST_F(Frame, FinishedBurstsLeaveTheScene) {
     EXPECT_EQ(pop->position(), (Vec2{100, 200}));
     EXPECT_FLOAT_EQ(pop->scaleX(), solvane::baseScaleY()) << "the height scale is the one that stays";
 
-    engine.driver.step(10.0f);
+    driver().step(10.0f);
     EXPECT_FALSE(finish) << "the burst is gone once its last particle is";
     EXPECT_FALSE(pop);
     EXPECT_EQ(hair->children().size(), children);
@@ -494,7 +473,7 @@ TEST_F(Frame, FinishedBurstsLeaveTheScene) {
 
 TEST_F(Frame, PopBurstIsSilentWhenTheSceneSaysSo) {
     TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
-    engine.driver.frame();
+    driver().frame();
     AudioEngine::instance().clearEvents();
     hair->popBurst = {{300, 400}, true};
     hair->partical1();
@@ -527,7 +506,7 @@ TEST_F(Frame, ApplauseVoiceFollowsTheFramesRandomSource) {
     for (Case c : {Case{&solvane::kHairStyleFrames[0], +fromRandom32},
                    Case{&solvane::kHairStyleFrames[2], +fromLrand48}}) {
         TinyPlayScene* hair = open(*c.traits);
-        engine.driver.frame();
+        driver().frame();
         auto expected = c.expected(12);
         AudioEngine::instance().clearEvents();
         for (int i = 0; i < 12; ++i) hair->Partical();
@@ -550,8 +529,8 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
         Director::instance().runWithScene(scene);
         for (int i = 0; i < 16; ++i) layer->Partical();
         std::ofstream file(out);
-        for (auto& f : effectsPlayed())
-            if (isOneOf(f, kApplause)) file << f << "\n";
+        for (auto& e : AudioEngine::instance().events())
+            if (e.kind == AudioEvent::EffectPlay && isOneOf(e.file, kApplause)) file << e.file << "\n";
         return;
     }
 
@@ -596,10 +575,10 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
 TEST_F(Frame, HairScenesUndoABannerSqueezeEveryFrameTheSpaKeepsIt) {
     for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
         open(*traits);
-        engine.driver.frame();
+        driver().frame();
         Scene* running = Director::instance().runningScene();
         running->setScaleY(0.9f);
-        engine.driver.frame();
+        driver().frame();
         EXPECT_FLOAT_EQ(running->scaleY(), traits->undoVerticalSqueeze ? 1.0f : 0.9f);
     }
 }

@@ -31,7 +31,7 @@ class LanguagePopup : public menutest::MenuFixture {
     }
     // The selection at rest with the popup opened by its language button.
     void openFromSelection() {
-        run(Hair_Style_Select_View::scene());
+        open(solvane::SceneId::Selection);
         driver().step(2.0f);
         eng::Sprite* button = sprite("multi_btn1.png");
         driver().tap(centreOf(button) - eng::Vec2{0, 20}); // the region sits a little below the button

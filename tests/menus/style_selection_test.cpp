@@ -21,7 +21,7 @@ constexpr eng::Vec2 kCardPlaces[5] = {{176, 777}, {583, 777}, {384, 512}, {176, 
 
 class StyleSelection : public menutest::MenuFixture {
   public: // the case tables reach these through the fixture
-    void runSelection() { run(Hair_Style_Select_View::scene()); }
+    void runSelection() { open(solvane::SceneId::Selection); }
     void runSelectionAtRest() {
         runSelection();
         driver().step(2.0f);
@@ -284,4 +284,26 @@ TEST_F(StyleSelection, TheSceneAfterAChoiceIsPluggedInOnePlace) {
     layer<Hair_Style_Select_View>()->Display_view();
     driver().frame();
     EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+}
+
+// Every card leads to its own style, found by its member name as a player finds it by its picture.
+TEST_F(StyleSelection, EveryCardChoosesItsOwnStyle) {
+    MENUS_NEED_PICTURES();
+    for (int style = 1; style <= 5; ++style) {
+        SCOPED_TRACE("card " + std::to_string(style));
+        select_hair_style = 0;
+        runSelectionAtRest();
+        auto* chosen = named<eng::Sprite>("styleCards" + std::to_string(style));
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->pictureFile(), "style-" + std::to_string(style) + ".png");
+        EXPECT_EQ(named("styleTouchCards" + std::to_string(style))->parent(), chosen->parent());
+        driver().tap(centreOf(chosen));
+        EXPECT_EQ(select_hair_style, style);
+        driver().step(1.6f);
+        EXPECT_NEAR(chosen->position().x, 384, 0.01) << "the chosen card flies to the centre";
+        for (int other = 1; other <= 5; ++other) {
+            if (other == style) continue;
+            EXPECT_FLOAT_EQ(named("styleCards" + std::to_string(other))->scaleX(), 0.0f);
+        }
+    }
 }

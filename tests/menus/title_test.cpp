@@ -39,7 +39,7 @@ class TitleScene : public menutest::MenuFixture {
 } // namespace
 
 TEST_F(TitleScene, EntranceThenPlayButtonLeadsToTheStyleSelection) {
-    run(Main_Screen::scene());
+    open(solvane::SceneId::Title);
     EXPECT_EQ(hostCallCount("GoogleAnalytics.sendScreen(Solvane_Main_Screen)"), 1);
     EXPECT_EQ(hostCallCount("Solvane.call_multilang(10)"), 1);
 
@@ -132,7 +132,7 @@ TEST_F(TitleScene, TouchesRestForOneAndAHalfSecondsAfterATitleTap) {
 }
 
 TEST_F(TitleScene, ATapDuringTheFlyInSettlesTheTitleInItsPlace) {
-    run(Main_Screen::scene());
+    open(solvane::SceneId::Title);
     driver().step(0.6f); // the title is on its way from the lower-left corner
     ASSERT_NE(title()->position(), design(400, 760));
     driver().tap(centreOf(titleRegion()));
@@ -143,7 +143,7 @@ TEST_F(TitleScene, ATapDuringTheFlyInSettlesTheTitleInItsPlace) {
 }
 
 TEST_F(TitleScene, AttentionCyclePulsesTheLanguageButtonThenThePlayButtonEveryEightSeconds) {
-    run(Main_Screen::scene());
+    open(solvane::SceneId::Title);
     const float m = meanScale();
     std::vector<std::pair<std::string, float>> pulses;
     bool languageBig = false, playBig = false;
@@ -242,7 +242,7 @@ TEST_F(TitleScene, TitlePictureFollowsTheLanguage) {
         start(768, 1024);
         eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
         eng::UserDefault::instance().setInt("MyMultiLanguageID", c.storedLanguage);
-        run(Main_Screen::scene());
+        open(solvane::SceneId::Title);
         EXPECT_EQ(LanguageID, c.storedLanguage);
         EXPECT_EQ(menutest::spritesShowing(scene(), c.picture).size(), 2u)
             << "the title and its touch region";
@@ -306,7 +306,7 @@ TEST_F(TitleScene, RegionsFollowTheSceneWhenTheHostSqueezesItForABanner) {
 }
 
 TEST_F(TitleScene, CreationTellsTheHostInOrder) {
-    run(Main_Screen::scene());
+    open(solvane::SceneId::Title);
     // flag_set starts at 0, so the home-screen popup is asked for twice.
     const std::vector<std::string> expected = {"GoogleAnalytics.sendScreen(Solvane_Main_Screen)",
                                                "Solvane.mainScreenTrue",
@@ -319,6 +319,6 @@ TEST_F(TitleScene, CreationTellsTheHostInOrder) {
 
     start(768, 1024);
     flag_set = 1;
-    run(Main_Screen::scene());
+    open(solvane::SceneId::Title);
     EXPECT_EQ(hostCallCount("Solvane.mainScreenTrue"), 1) << "once when flag_set is 1";
 }
