@@ -36,7 +36,6 @@ constexpr int kFinishBurstZ = 22;
 constexpr const char* kPopBurstFile = "pop.plist";
 constexpr int kPopBurstZ = 100;
 
-
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
 }

@@ -232,7 +232,8 @@ void HairScene::trackSwipe(float x) {
 }
 
 void HairScene::slideToPage(int page) {
-    KyrLayer::applyAction(toolBar, KyrMoveTo::applyMove(kPageSlideSeconds, design(-768.0f * float(page - 1), 0)));
+    KyrLayer::applyAction(toolBar,
+                          KyrMoveTo::applyMove(kPageSlideSeconds, design(-768.0f * float(page - 1), 0)));
 }
 
 void HairScene::stopSounds(std::initializer_list<unsigned*> ids) {
@@ -245,7 +246,8 @@ void HairScene::endOfTouchBarRules() {
         for (eng::Sprite* item : {combItem, rubberBandItem, rubberItem, hairPinItem}) dim(item);
     // 2. Decoration waits for the hair.
     if (isHairDone == 1) {
-        if (traits_.hairDoneAtTouchEnd == HairDoneAtTouchEnd::CallsLayerNext2) Layer_next2();
+        if (traits_.hairDoneAtTouchEnd == HairDoneAtTouchEnd::CallsLayerNext2)
+            Layer_next2();
         else if (traits_.hairDoneAtTouchEnd == HairDoneAtTouchEnd::SchedulesLayerNext2)
             scheduleOnce(&HairScene::Layer_next2, 1.0f);
     } else {
@@ -254,8 +256,10 @@ void HairScene::endOfTouchBarRules() {
     }
     // 3. Forward swipes open pages 3 and 4 only.
     if (pageForwardPending) {
-        if (layerCount == 3) Layer3();
-        else if (layerCount == 4 && traits_.forwardSwipeOnPage4StopsSounds) Layer4();
+        if (layerCount == 3)
+            Layer3();
+        else if (layerCount == 4 && traits_.forwardSwipeOnPage4StopsSounds)
+            Layer4();
         pageForwardPending = false;
         barTouchState = 1;
     }

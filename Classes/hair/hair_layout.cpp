@@ -16,7 +16,7 @@
 namespace solvane {
 namespace {
 
-constexpr eng::Vec2 kOffScreen{50000, 50000}; // window units
+constexpr eng::Vec2 kOffScreen{50000, 50000};           // window units
 constexpr eng::Vec2 kShowerHitAreaStart{112311, 44444}; // window units
 constexpr eng::Vec2 kShowerHitAreaAnchor{0.6f, 0.85f};
 constexpr float kShampooRequestDelay = 2.9f;
@@ -34,8 +34,8 @@ constexpr int kItemZ = 21;
 constexpr int kDimmed = 150;
 constexpr int kTagFresh = 10; // a foam, dryer or guide that has not been used yet
 
-constexpr const char* kBowPictures[5] = {"Hair_bow_1.png", "Hair_bow_2.png", "Hair_bow_3.png", "Hair_bow_4.png",
-                                         "Hair_bow_5.png"};
+constexpr const char* kBowPictures[5] = {"Hair_bow_1.png", "Hair_bow_2.png", "Hair_bow_3.png",
+                                         "Hair_bow_4.png", "Hair_bow_5.png"};
 constexpr const char* kBowShadowPictures[5] = {"bow1-shadow.png", "bow2-shadow.png", "bow3-shadow.png",
                                                "bow4-shadow.png", "bow5-shadow.png"};
 constexpr const char* kWeddingBowPictures[7] = {"Wedding_bow_1.png", "Wedding_bow_2.png", "Wedding_bow_3.png",
@@ -49,7 +49,7 @@ constexpr eng::Vec2 kWeddingBowPlaces[7] = {{59, 103},  {157, 103}, {274, 105}, 
 constexpr eng::Vec2 kStroke1Start{224, 473}, kStroke1Mid{224, 409}, kStroke1End{224, 335};
 constexpr eng::Vec2 kStroke1Corridor{224, 406};
 constexpr float kStroke1CorridorRotation = -90;
-constexpr float kCheckpointScale = 0.7f;    // times the mean base scale
+constexpr float kCheckpointScale = 0.7f;     // times the mean base scale
 constexpr float kCorridorLengthScale = 0.8f; // times the horizontal base scale
 constexpr float kLimitLengthScale = 10;      // times the horizontal base scale
 
@@ -119,7 +119,8 @@ void HairScene::createNodes() {
     backgroundSprite = addSprite(this, "backgroundSprite", "Hair_view_bg.png", {384, 512}, 0);
     characterBackSprite = addSprite(this, "characterBackSprite", "Character_Back2.png", {373, 354}, 0);
     const guides::Pt hairPlace = style_.hairPlaces.front().place;
-    hairSprite = addSprite(this, "hairSprite", style_.firstHairPicture, {float(hairPlace.x), float(hairPlace.y)}, 0);
+    hairSprite =
+        addSprite(this, "hairSprite", style_.firstHairPicture, {float(hairPlace.x), float(hairPlace.y)}, 0);
     sprayTarget = addSprite(this, "sprayTarget", "shop.png", {381, 646}, -1, 0.5f);
     toolBarFrame = addSprite(this, "toolBarFrame", "hair_view_pannel.png", {385, 88}, 0);
     createToolBar();
@@ -139,8 +140,8 @@ void HairScene::createToolBar() {
     toolBar->setName("toolBar");
     for (int n = 0; n < 4; ++n) {
         const uint8_t* c = kPageColours[n];
-        eng::LayerColor* page = KyrLayer::layerAdd(toolBar, {c[0], c[1], c[2]}, 0,
-                                                   {kPageSize.width * scale.x, kPageSize.height * scale.y}, kPageZ);
+        eng::LayerColor* page = KyrLayer::layerAdd(
+            toolBar, {c[0], c[1], c[2]}, 0, {kPageSize.width * scale.x, kPageSize.height * scale.y}, kPageZ);
         page->setName(numbered("toolPage", n + 1));
         page->setPosition(design(768.0f * float(n), 0));
         toolPages[size_t(n)] = page;
@@ -152,9 +153,11 @@ void HairScene::createToolBar() {
 
 void HairScene::createWashingTools() {
     eng::Node* page1 = toolPages[0];
-    creamBottleShadow = addSprite(page1, "creamBottleShadow", "hair_view_cream_bottel_sedow.png", {99, 141}, kItemZ);
+    creamBottleShadow =
+        addSprite(page1, "creamBottleShadow", "hair_view_cream_bottel_sedow.png", {99, 141}, kItemZ);
     creamBottle = addSprite(page1, "creamBottle", "hair_view_cream_bottel.png", {70, 190}, kItemZ);
-    showerItem = addSprite(page1, "showerItem", "Shower_Pannel_Updated.png", {322, 65}, style_.showerItemZ, 0.6f);
+    showerItem =
+        addSprite(page1, "showerItem", "Shower_Pannel_Updated.png", {322, 65}, style_.showerItemZ, 0.6f);
     showerItem->setRotation(-20);
     dryerItem = addSprite(page1, "dryerItem", "shadow panel tool.png", {515, 55}, kItemZ);
     dryerItem->setTag(kTagFresh);
@@ -170,7 +173,8 @@ void HairScene::createWashingTools() {
     showerHead = addSprite(this, "showerHead", "Shower2Bignew.png", {0, 0}, 30);
     park(showerHead);
     for (int i = 0; i < 30; ++i) {
-        waterDrops[size_t(i)] = addSprite(this, numbered("waterDrops", i + 1).c_str(), "drop.png", {0, 0}, 29);
+        waterDrops[size_t(i)] =
+            addSprite(this, numbered("waterDrops", i + 1).c_str(), "drop.png", {0, 0}, 29);
         park(waterDrops[size_t(i)]);
     }
     dryerSprite = addSprite(this, "dryerSprite", "long_Dryer.png", {0, 0}, 30);

@@ -33,8 +33,9 @@ void HairScene::follow(eng::Sprite* item) {
 void HairScene::pulseBetween(eng::Sprite* item, float bigFactor, float smallFactor) {
     if (!item) return;
     const float bx = baseScaleX(), by = baseScaleY();
-    item->runAction(eng::repeatForever(eng::sequence({eng::scaleTo(kPulseHalfSeconds, bigFactor * bx, bigFactor * by),
-                                                      eng::scaleTo(kPulseHalfSeconds, smallFactor * bx, smallFactor * by)})));
+    item->runAction(eng::repeatForever(
+        eng::sequence({eng::scaleTo(kPulseHalfSeconds, bigFactor * bx, bigFactor * by),
+                       eng::scaleTo(kPulseHalfSeconds, smallFactor * bx, smallFactor * by)})));
     eng::trace::pulse(item, designPlaceOf(item));
 }
 

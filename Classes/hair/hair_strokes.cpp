@@ -21,8 +21,8 @@ eng::Vec2 at(guides::Pt p) {
 } // namespace
 
 const guides::Stroke* HairScene::strokeGuides(int number) const {
-    std::span<const guides::Stroke> rows = number <= 9 ? std::span<const guides::Stroke>(guides::kCommonStrokes)
-                                                       : style_.strokes;
+    std::span<const guides::Stroke> rows =
+        number <= 9 ? std::span<const guides::Stroke>(guides::kCommonStrokes) : style_.strokes;
     for (const guides::Stroke& s : rows)
         if (s.number == number) return &s;
     return nullptr;
@@ -79,7 +79,8 @@ void HairScene::releaseStroke() {
 void HairScene::hari_Change() {
     if (traits_.strokeDoneClearedFirst) isStrokeDone = 0;
     trace_.wipeTrace();
-    if (strokeCounter % 2 == 1 && strokeCounter >= 1 && strokeCounter <= kLastClosedStroke) strokeCounter -= 1;
+    if (strokeCounter % 2 == 1 && strokeCounter >= 1 && strokeCounter <= kLastClosedStroke)
+        strokeCounter -= 1;
     isStrokeDone = 0;
     const StageRow* stage = nullptr;
     for (const StageRow& row : style_.stages)

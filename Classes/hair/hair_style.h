@@ -43,8 +43,8 @@ enum class Target {
 
 // Tool values of currentTool.
 namespace tool {
-inline constexpr int None = 0, Bottle = 1, Shower = 3, Dryer = 4, Spray = 5, Bow = 6, Comb = 8, RubberBand = 9,
-                     Rubber = 10, HairPin = 11, WeddingBow = 12;
+inline constexpr int None = 0, Bottle = 1, Shower = 3, Dryer = 4, Spray = 5, Bow = 6, Comb = 8,
+                     RubberBand = 9, Rubber = 10, HairPin = 11, WeddingBow = 12;
 }
 
 inline constexpr int kKeep = -1; // an int column that changes nothing
@@ -86,15 +86,15 @@ struct StepEffects {
     BarItem dims = BarItem::None;      // put at its bar place, dimmed
     int hint = kKeep;                  // hintStep
     bool hidesGuides = false;
-    int guidesFor = 0;           // the guides of this stroke placed
-    bool combBack = false;       // comb back to the bar, dimmed; strokes by finger from now on
+    int guidesFor = 0;            // the guides of this stroke placed
+    bool combBack = false;        // comb back to the bar, dimmed; strokes by finger from now on
     bool combInHandAgain = false; // isFingerStroke 0, the comb highlighted
-    bool putsItemHome = false;   // the released band, rubber or clip and its shadow back on the bar
+    bool putsItemHome = false;    // the released band, rubber or clip and its shadow back on the bar
     bool clearsCurrentTool = false;
-    bool endsToolUse = false;    // toolInUse 0: the next tool comes from the bar
-    bool rearmsStrokes = false;  // currentTool 8, toolInUse 1: finger strokes with no pick-up
-    bool finishesHair = false;   // the hair is done (finishHair)
-    bool asksHint = false;       // hend_move after 0.5 s
+    bool endsToolUse = false;   // toolInUse 0: the next tool comes from the bar
+    bool rearmsStrokes = false; // currentTool 8, toolInUse 1: finger strokes with no pick-up
+    bool finishesHair = false;  // the hair is done (finishHair)
+    bool asksHint = false;      // hend_move after 0.5 s
 };
 
 // hari_Change's row for a completed stroke. Without hint the stage asks for none.
@@ -169,9 +169,9 @@ enum class BarDrag {
 enum class HairDoneAtTouchEnd { CallsLayerNext2, SchedulesLayerNext2, Nothing };
 
 struct HairTraits {
-    bool writesGlobalScale;        // the global Scale set to the mean base scale at creation
-    bool barSlidesIn;              // page 1 slides in from the left at creation
-    bool pickUpNeedsFullOpacity;   // dryer, comb, bands, clips and spray need opacity 255 (the bottle always)
+    bool writesGlobalScale;      // the global Scale set to the mean base scale at creation
+    bool barSlidesIn;            // page 1 slides in from the left at creation
+    bool pickUpNeedsFullOpacity; // dryer, comb, bands, clips and spray need opacity 255 (the bottle always)
     BarDrag barDrag;
     bool bottleStopsAllEffects;    // at every movement of the bottle
     bool showerEdgeOffsetUnscaled; // the shower head at the left edge: y - 40, 40 unscaled
@@ -179,8 +179,8 @@ struct HairTraits {
     HairDoneAtTouchEnd hairDoneAtTouchEnd;
     bool forwardSwipeOnPage4StopsSounds; // Layer4 on a forward swipe on page 4
     bool backSwipeOnPage3ClearsHint;
-    bool pickUpStopsSounds;              // a band or clip pick-up stops all effects first
-    bool writesDiagnostics;              // "x:%d", "LayerCount:%d", "only one time:%d", "X Location..."
+    bool pickUpStopsSounds; // a band or clip pick-up stops all effects first
+    bool writesDiagnostics; // "x:%d", "LayerCount:%d", "only one time:%d", "X Location..."
     const char* weddingBowDropSound;
     bool leftArrowBaseScale;     // the left arrow set up at base scale (else unscaled)
     bool stroke1ArrowResets;     // the first arrow set to the mean base scale and not upside down
@@ -205,7 +205,7 @@ struct HairStyle {
     std::span<const StageRow> stages;
     std::span<const DropRow> drops;
     std::span<const ReleaseRow> releases;
-    std::span<const HintRow> hints;   // the style's own rows; steps without a row fall back to style 1's
+    std::span<const HintRow> hints; // the style's own rows; steps without a row fall back to style 1's
     std::span<const HintAlias> hintAliases;
     std::span<const PhasePoint> indicatorPoints;
     std::span<const PopRow> popPlaces;

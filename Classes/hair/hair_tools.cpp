@@ -187,8 +187,9 @@ void HairScene::applyStep(const StepEffects& e, int toolValue) {
     if (e.backToBar != BarItem::None || e.dims != BarItem::None) {
         const bool dims = e.dims != BarItem::None;
         const BarItem which = dims ? e.dims : e.backToBar;
-        const int value = which == BarItem::HairPin ? tool::HairPin : which == BarItem::RubberBand ? tool::RubberBand
-                                                                                                 : tool::Rubber;
+        const int value = which == BarItem::HairPin      ? tool::HairPin
+                          : which == BarItem::RubberBand ? tool::RubberBand
+                                                         : tool::Rubber;
         putItemHome(value);
         if (dims) {
             dim(heldItem(value));
@@ -243,7 +244,8 @@ void HairScene::moveBandOrClip(int toolValue) {
     stop_hand();
     // Each row tests the state the rows before it left, within this one movement.
     for (const DropRow& row : style_.drops)
-        if (row.tool == toolValue && row.phase == bandClipPhase && sceneBox(item).intersectsRect(targetBox(row.target)))
+        if (row.tool == toolValue && row.phase == bandClipPhase &&
+            sceneBox(item).intersectsRect(targetBox(row.target)))
             applyStep(row.effects, toolValue);
     if (isToolSnapped == 1) park(item);
 }
@@ -365,7 +367,8 @@ void HairScene::releaseBow() {
     toolInUse = 0;
     lastReleasedTool = tool::Bow;
     currentTool = 0;
-    if (traits_.bowReleaseAsksVeil && isWeddingBowStepDone == 0 && sprayState == 1 && isWeddingBowPlaced == 0) {
+    if (traits_.bowReleaseAsksVeil && isWeddingBowStepDone == 0 && sprayState == 1 &&
+        isWeddingBowPlaced == 0) {
         hintStep = traits_.hintPage4;
         scheduleHint(kHintDelay);
     }

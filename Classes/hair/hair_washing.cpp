@@ -46,7 +46,8 @@ void HairScene::woter_drop_Pos() {
 // --- the bottle -------------------------------------------------------------------------------------
 
 void HairScene::moveBottle() {
-    if (toolInUse != 1 || currentTool != tool::Bottle || isHairDone != 0 || creamBottle->opacity() != 255) return;
+    if (toolInUse != 1 || currentTool != tool::Bottle || isHairDone != 0 || creamBottle->opacity() != 255)
+        return;
     park(creamBottleShadow);
     follow(creamBottle);
     stop_hand();
