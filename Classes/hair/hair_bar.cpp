@@ -61,37 +61,18 @@ void HairScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
         moveBandOrClip(tool::Rubber);
         moveBandOrClip(tool::HairPin);
     };
-    const bool onBarTouch = barTouchState == 10;
-    switch (traits_.barDrag) {
-    case BarDrag::SwipeAndDrag:
-        if (onBarTouch) {
-            trackSwipe(touchPoint.x);
-        } else {
-            barTouchState = 1;
-            moveBarTools();
-        }
-        moveOtherTools();
-        break;
-    case BarDrag::ToolFollowsOnBar:
-        if (onBarTouch && currentTool == 0) {
-            trackSwipe(touchPoint.x);
-            moveOtherTools();
-        } else {
-            barTouchState = 1;
-            moveBarTools();
-            moveOtherTools();
-        }
-        break;
-    case BarDrag::SwipeOnly:
-        if (onBarTouch) {
-            trackSwipe(touchPoint.x);
-        } else {
-            barTouchState = 1;
-            moveBarTools();
-            moveOtherTools();
-        }
-        break;
+    // A touch that began on the bar tracks the swipe; where the style lets it, a held tool then
+    // follows the finger over the bar too.
+    const bool tracksSwipe =
+        barTouchState == 10 && (traits_.barDrag != BarDrag::ToolFollowsOnBar || currentTool == 0);
+    if (tracksSwipe) {
+        trackSwipe(touchPoint.x);
+        if (traits_.barDrag != BarDrag::SwipeOnly) moveOtherTools();
+        return;
     }
+    barTouchState = 1;
+    moveBarTools();
+    moveOtherTools();
 }
 
 void HairScene::onTouchesEnded(const std::vector<eng::Touch*>& touches) {

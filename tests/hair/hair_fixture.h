@@ -4,6 +4,7 @@
 // Depends on the scene fixture and the hair scenes.
 #pragma once
 
+#include "core/render_texture.h"
 #include "core/sprite.h"
 #include "hair/hair_views.h"
 #include "state/design.h"
@@ -66,28 +67,18 @@ class HairFixture : public testsupport::SceneFixture {
     }
 
     // --- washing ------------------------------------------------------------------------------------
-    // Takes the bottle, leaves the bar in one movement and rubs `moves` movements over the hair in all.
-    Finger rubShampoo(int moves) {
+    // Takes a washing tool from the bar, leaves the bar straight up in one movement (to y `offBar`) and
+    // works `moves` movements over the hair in all, the finger still down.
+    Finger work(Vec2 item, float offBar, int moves) {
         Finger f = finger();
-        f.press(kBottle);
-        moveOnce(f, {70, 300});
-        wiggle(f, {70, 300}, kOverHair, moves - 1);
+        f.press(item);
+        moveOnce(f, {item.x, offBar});
+        wiggle(f, {item.x, offBar}, kOverHair, moves - 1);
         return f;
     }
-    Finger rinse(int moves) {
-        Finger f = finger();
-        f.press(kShower);
-        moveOnce(f, {kShower.x, 300});
-        wiggle(f, {kShower.x, 300}, kOverHair, moves - 1);
-        return f;
-    }
-    Finger dry(int moves) {
-        Finger f = finger();
-        f.press(kDryer);
-        moveOnce(f, {kDryer.x, 400});
-        wiggle(f, {kDryer.x, 400}, kOverHair, moves - 1);
-        return f;
-    }
+    Finger rubShampoo(int moves) { return work(kBottle, 300, moves); }
+    Finger rinse(int moves) { return work(kShower, 300, moves); }
+    Finger dry(int moves) { return work(kDryer, 400, moves); }
     // Shampoo, shower and dryer to the end, each put back; page 2 opens.
     void washAndDry() {
         rubShampoo(256).release();
@@ -116,6 +107,16 @@ class HairFixture : public testsupport::SceneFixture {
     void stroke(Vec2 from) { traceStroke(from).release(); }
     void stroke() { stroke(startDot()); }
 
+    // Pink pixels of the finger trace.
+    int tracePixels() const {
+        auto* target = named<eng::RenderTexture>("traceTarget");
+        if (!target) return -1;
+        eng::Image img = target->newImage();
+        int n = 0;
+        for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] != 0;
+        return n;
+    }
+
     // --- bands, clips, decoration -------------------------------------------------------------------
     // Takes the item from the bar and drags it to the design point, finger still down.
     Finger carry(Vec2 item, Vec2 to) {
@@ -135,6 +136,45 @@ class HairFixture : public testsupport::SceneFixture {
         f.moveAlong({{x1, y}}, 10);
         f.release();
         step(0.3f);
+    }
+
+    // --- style 1 up to a point ----------------------------------------------------------------------
+    // Washed, dried and combed to stroke `last` (odd), with the finger lifted.
+    void style1StrokesTo(int last) {
+        openHair(1);
+        washAndDry();
+        for (int n = 1; n <= last; n += 2) {
+            if (n == 1)
+                stroke(kComb);
+            else
+                stroke();
+        }
+        step(0.6f);
+    }
+    // All bands and the finger stroke after them: the first clip is awaited.
+    void style1ToClips() {
+        style1StrokesTo(25);
+        drop(kRubberBand, {270, 325});
+        drop(kRubberBand, {419, 437});
+        drop(kRubber, {402, 589});
+        stroke();
+        step(0.6f);
+    }
+    // The hair finished and page 3 open by itself.
+    void style1ToPage3() {
+        style1ToClips();
+        for (Vec2 target : {Vec2{464, 520}, Vec2{384, 635}, Vec2{411, 457}, Vec2{266, 475}})
+            drop(kHairPin, target);
+        step(1.2f);
+    }
+    // Sprayed, with page 4 open and the first bow placed (it opened page 4).
+    void style1ToWeddingBows() {
+        style1ToPage3();
+        finger().press(kSpray).moveAlong({{kSpray.x, 300}, {381, 600}}).release();
+        step(0.6f);
+        swipe(300, 600);
+        drop(kBows[0], {388, 555});
+        step(1.0f);
     }
 };
 
