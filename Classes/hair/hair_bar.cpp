@@ -157,9 +157,9 @@ void HairScene::pickUp() {
             isToolSnapped = 0;
             scheduleOnce(&HairScene::indicator, 0);
         };
-        bandOrClip(rubberBandItem, style_.rubberBandPhases, tool::RubberBand);
-        bandOrClip(rubberItem, style_.rubberPhases, tool::Rubber);
-        bandOrClip(hairPinItem, style_.hairPinPhases, tool::HairPin);
+        bandOrClip(rubberBandItem, style_.pickUps.rubberBand, tool::RubberBand);
+        bandOrClip(rubberItem, style_.pickUps.rubber, tool::Rubber);
+        bandOrClip(hairPinItem, style_.pickUps.hairPin, tool::HairPin);
         break;
     }
     case 3:

@@ -209,22 +209,22 @@ void HairScene::createGuides() {
     if (!traits_.leftArrowBaseScale) arrowLeftGuide->setScale(1.0f);
     park(arrowLeftGuide);
 
-    for (int i = 0; i < style_.placedBandCount; ++i) {
-        eng::Sprite* band = addSprite(this, numbered("placedBands", i + 1).c_str(), style_.placedBandPicture,
-                                      {0, 0}, kItemZ, style_.placedBandScale);
-        park(band);
-        placedBands.push_back(band);
-    }
-    for (int i = 0; style_.placedClipPicture && i < style_.placedClipCount; ++i) {
-        eng::Sprite* clip = addSprite(this, numbered("placedClips", i + 1).c_str(), style_.placedClipPicture,
-                                      {0, 0}, kItemZ, style_.placedClipScale);
-        clip->setRotation(style_.placedClipRotation);
-        park(clip);
-        placedClips.push_back(clip);
-    }
-    if (style_.placedRubberPicture) {
-        placedRubber = addSprite(this, "placedRubber", style_.placedRubberPicture, {0, 0}, kItemZ,
-                                 style_.placedRubberScale);
+    auto placedOnHair = [&](const char* member, const PlacedSprites& kind) {
+        std::vector<eng::Sprite*> made;
+        for (int i = 0; kind.picture && i < kind.count; ++i) {
+            eng::Sprite* s =
+                addSprite(this, numbered(member, i + 1).c_str(), kind.picture, {0, 0}, kItemZ, kind.scale);
+            s->setRotation(kind.rotation);
+            park(s);
+            made.push_back(s);
+        }
+        return made;
+    };
+    placedBands = placedOnHair("placedBands", style_.bands);
+    placedClips = placedOnHair("placedClips", style_.clips);
+    if (style_.rubber.picture) {
+        placedRubber =
+            addSprite(this, "placedRubber", style_.rubber.picture, {0, 0}, kItemZ, style_.rubber.scale);
         park(placedRubber);
     }
 

@@ -44,7 +44,7 @@ void HairScene::pulse(eng::Sprite* item) {
 }
 
 void HairScene::stopPulse(eng::Sprite* item) {
-    if (!item) return;
+    if (!item || item->numberOfRunningActions() == 0) return;
     item->stopAllActions();
     eng::trace::still(item);
 }

@@ -55,6 +55,7 @@ struct PlacedAt {
     Placed which = Placed::None;
     eng::Vec2 at{};
     bool upsideDown = false;
+    float scale = 0; // times the mean base scale; 0 keeps the scale it was made with
 };
 
 struct TargetSet {
@@ -94,7 +95,8 @@ struct StepEffects {
     bool endsToolUse = false;   // toolInUse 0: the next tool comes from the bar
     bool rearmsStrokes = false; // currentTool 8, toolInUse 1: finger strokes with no pick-up
     bool finishesHair = false;  // the hair is done (finishHair)
-    bool asksHint = false;      // hend_move after 0.5 s
+    bool callsLayerNext2 = false;
+    bool asksHint = false; // hend_move after 0.5 s
 };
 
 // hari_Change's row for a completed stroke. Without hint the stage asks for none.
@@ -112,7 +114,7 @@ struct DropRow {
 };
 
 // What the release of a band, the "Rubber.png" band or a clip does besides Display_btn_all.
-enum class When { Always, PhaseIs, ClipCountIs, Snapped, NotSnapped };
+enum class When { Always, PhaseIs, ClipCountIs, Snapped, NotSnapped, SnappedInPhase, HairDone };
 struct ReleaseRow {
     int tool;
     When when;
@@ -188,6 +190,7 @@ struct HairTraits {
     bool page4ClearsHintFirst;   // Layer3 sets hintStep 0 first and takes previousWeddingBow from the bar
     bool strokeDoneClearedFirst; // hari_Change clears isStrokeDone before wiping the trace
     bool bowReleaseAsksVeil;     // a bow release after spraying asks for the wedding bow
+    bool heldClipStopsPulse;     // every movement of the held clip stops its pulse
     int hintPage3;               // hint when page 3 opens with the hair done
     int hintBows;                // hint of the spray's movements and release
     int hintPage4;               // hint when page 4 opens
@@ -195,41 +198,43 @@ struct HairTraits {
 
 // --- the whole style --------------------------------------------------------------------------------
 
+// Sprites a style shows on the hair; no picture: not created.
+struct PlacedSprites {
+    const char* picture;
+    int count;
+    float scale; // times the base scale
+    float rotation;
+};
+
+// The phases in which a page-2 item may be taken.
+struct PickUpPhases {
+    std::span<const int> rubberBand, rubber, hairPin;
+};
+
+struct Decoration {
+    eng::Rect target; // design origin and size, set when the hair is done
+    eng::Vec2 bowPlace, weddingBowPlace;
+};
+
 struct HairStyle {
     int number;
     const char* className; // the scene's class, also its analytics screen name after "Solvane_"
     HairTraits traits;
     const char* firstHairPicture;
+    int showerItemZ;
     std::span<const guides::Stroke> strokes; // strokes 11 on; 1 to 9 are common to all styles
     std::span<const guides::HairPlace> hairPlaces;
     std::span<const StageRow> stages;
     std::span<const DropRow> drops;
     std::span<const ReleaseRow> releases;
-    std::span<const HintRow> hints; // the style's own rows; steps without a row fall back to style 1's
+    std::span<const HintRow> hints; // the style's own rows; other steps are the shared ones
     std::span<const HintAlias> hintAliases;
     std::span<const PhasePoint> indicatorPoints;
     std::span<const PopRow> popPlaces;
-    // Bar items whose tool value is taken at which phases.
-    std::span<const int> rubberBandPhases;
-    std::span<const int> rubberPhases;
-    std::span<const int> hairPinPhases;
-    // Drop rectangles at creation.
+    PickUpPhases pickUps;
     std::span<const TargetSet> targetsAtCreation;
-    // Sprites on the hair: pictures, scale factor of the base scale, rotation.
-    const char* placedBandPicture;
-    int placedBandCount;
-    float placedBandScale;
-    const char* placedRubberPicture; // null: not created
-    float placedRubberScale;
-    const char* placedClipPicture; // null: not created
-    int placedClipCount;
-    float placedClipScale;
-    float placedClipRotation;
-    int showerItemZ;
-    // Decoration.
-    eng::Rect decorTarget;
-    eng::Vec2 bowPlace;
-    eng::Vec2 weddingBowPlace;
+    PlacedSprites bands, rubber, clips;
+    Decoration decoration;
 };
 
 // The hint rows of style 1 that the other styles share (steps 1 to 10 and 27 to 29).

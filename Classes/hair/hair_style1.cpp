@@ -1,11 +1,10 @@
 // Hair style 1, the style told in full: 14 strokes, two rubber bands, the "Rubber.png" band and four
 // clips, pictures 1 to 18. Its hint rows for washing and decoration are shared by every style.
+#include "hair/hair_traits.h"
 #include "hair/hair_views.h"
 
 namespace solvane {
 namespace {
-
-using guides::HairPlace;
 
 // --- stroke stages (hari_Change) --------------------------------------------------------------------
 
@@ -147,64 +146,14 @@ constexpr HintRow kHints[] = {
 
 // --- the style --------------------------------------------------------------------------------------
 
-constexpr HairPlace kHairPlaces[] = {guides::kStyle1Places[0]};
-
+// clang-format off
 constexpr HairStyle kHairStyle1{
-    .number = 1,
-    .className = "Hair_Style1_view",
-    .traits =
-        {
-            .writesGlobalScale = true,
-            .barSlidesIn = true,
-            .pickUpNeedsFullOpacity = true,
-            .barDrag = BarDrag::SwipeAndDrag,
-            .bottleStopsAllEffects = false,
-            .showerEdgeOffsetUnscaled = false,
-            .hairSwaySeconds = 1.5f,
-            .hairDoneAtTouchEnd = HairDoneAtTouchEnd::CallsLayerNext2,
-            .forwardSwipeOnPage4StopsSounds = true,
-            .backSwipeOnPage3ClearsHint = true,
-            .pickUpStopsSounds = true,
-            .writesDiagnostics = true,
-            .weddingBowDropSound = "Partical.mp3",
-            .leftArrowBaseScale = false,
-            .stroke1ArrowResets = false,
-            .clipsResetSwipeOnPage3 = false,
-            .page4ClearsHintFirst = false,
-            .strokeDoneClearedFirst = false,
-            .bowReleaseAsksVeil = false,
-            .hintPage3 = 27,
-            .hintBows = 28,
-            .hintPage4 = 29,
-        },
-    .firstHairPicture = "Hair_style1_1.png",
-    .strokes = guides::kStyle1Strokes,
-    .hairPlaces = guides::kStyle1Places,
-    .stages = kStages,
-    .drops = kDrops,
-    .releases = kReleases,
-    .hints = kHints,
-    .hintAliases = {},
-    .indicatorPoints = kIndicatorPoints,
-    .popPlaces = kPopPlaces,
-    .rubberBandPhases = kRubberBandPhases,
-    .rubberPhases = kRubberPhases,
-    .hairPinPhases = kHairPinPhases,
-    .targetsAtCreation = kTargetsAtCreation,
-    .placedBandPicture = "Hair_Rubber_use.png",
-    .placedBandCount = 2,
-    .placedBandScale = 0.6f,
-    .placedRubberPicture = "Rubber_Use1.png",
-    .placedRubberScale = 0.6f,
-    .placedClipPicture = "hair_pin_pannel.png",
-    .placedClipCount = 3,
-    .placedClipScale = 0.6f,
-    .placedClipRotation = -60,
-    .showerItemZ = 21,
-    .decorTarget = {378, 545, 20, 20},
-    .bowPlace = {393, 547},
-    .weddingBowPlace = {390, 414},
-};
+    1, "Hair_Style1_view", kStyle1Traits, "Hair_style1_1.png", 21, guides::kStyle1Strokes,
+    guides::kStyle1Places, kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
+    {kRubberBandPhases, kRubberPhases, kHairPinPhases}, kTargetsAtCreation,
+    {"Hair_Rubber_use.png", 2, 0.6f, 0}, {"Rubber_Use1.png", 1, 0.6f, 0},
+    {"hair_pin_pannel.png", 3, 0.6f, -60}, {{378, 545, 20, 20}, {393, 547}, {390, 414}}};
+// clang-format on
 
 } // namespace
 
@@ -213,9 +162,5 @@ std::span<const HintRow> sharedHintRows() {
 }
 
 Hair_Style1_view::Hair_Style1_view() : HairScene(kHairStyle1) {}
-
-eng::RefPtr<eng::Scene> Hair_Style1_view::scene() {
-    return sceneOf<Hair_Style1_view>();
-}
 
 } // namespace solvane

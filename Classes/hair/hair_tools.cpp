@@ -170,6 +170,7 @@ void HairScene::applyStep(const StepEffects& e, int toolValue) {
     if (eng::Sprite* shown = placed(e.shows.which)) {
         shown->setPosition(design(e.shows.at));
         if (e.shows.upsideDown) shown->setFlippedY(true);
+        if (e.shows.scale > 0) shown->setScale(e.shows.scale * meanScale());
     }
     for (Placed p : e.hides) park(placed(p));
     if (eng::Rect* away = target(e.clears)) *away = kTargetAway;
@@ -214,11 +215,12 @@ void HairScene::applyStep(const StepEffects& e, int toolValue) {
         toolInUse = 1;
     }
     if (e.finishesHair) finishHair();
+    if (e.callsLayerNext2) Layer_next2();
     if (e.asksHint) scheduleHint(kHintDelay);
 }
 
 void HairScene::finishHair() {
-    decorTarget = designRect(style_.decorTarget);
+    decorTarget = designRect(style_.decoration.target);
     isHairDone = 1;
     if (particlesShown != 0) return;
     Partical();
@@ -247,6 +249,7 @@ void HairScene::moveBandOrClip(int toolValue) {
         if (row.tool == toolValue && row.phase == bandClipPhase &&
             sceneBox(item).intersectsRect(targetBox(row.target)))
             applyStep(row.effects, toolValue);
+    if (traits_.heldClipStopsPulse && toolValue == tool::HairPin) stopPulse(item);
     if (isToolSnapped == 1) park(item);
 }
 
@@ -270,6 +273,12 @@ void HairScene::releaseBandOrClip(int toolValue) {
             break;
         case When::NotSnapped:
             applies = isToolSnapped != 1;
+            break;
+        case When::SnappedInPhase:
+            applies = isToolSnapped == 1 && bandClipPhase == row.value;
+            break;
+        case When::HairDone:
+            applies = isHairDone == 1;
             break;
         }
         if (applies) applyStep(row.effects, toolValue);
@@ -334,7 +343,7 @@ void HairScene::moveBow() {
     if (!sceneBox(bowItems[s]).intersectsRect(decorTarget)) return;
     toolEffectId = playIf(kBowSound);
     placedBows[s]->setScale(kPlacedBowScale * meanScale());
-    placedBows[s]->setPosition(design(style_.bowPlace));
+    placedBows[s]->setPosition(design(style_.decoration.bowPlace));
     placedBows[s]->setTag(kTagPlaced);
     park(bowItems[s]);
     isDecorHeld = 0;
@@ -391,7 +400,7 @@ void HairScene::moveWeddingBow() {
         weddingBowSoundPlayed = 1;
         toolEffectId = playIf(traits_.weddingBowDropSound);
     }
-    bow->setPosition(design(style_.weddingBowPlace));
+    bow->setPosition(design(style_.decoration.weddingBowPlace));
     bow->setTag(kTagPlaced);
     isDecorHeld = 0;
     isWeddingBowStepDone = 1;
