@@ -155,6 +155,14 @@ class LaterStyleFixture : public HairFixture {
             step(0.6f);
         }
     }
+    // After the last act: page 3 by itself, the spray off the bar straight up and onto the hair, back to
+    // page 3 if its touch end opened page 4.
+    void sprayAfterTheHair() {
+        step(1.0f);
+        finger().press(kSpray).moveAlong({{kSpray.x, 300}, {381, 600}}).release();
+        step(0.6f);
+        if (barPosition() == Vec2(-2304, 0)) swipe(300, 600);
+    }
 };
 
 } // namespace hairtest

@@ -64,6 +64,34 @@ TEST_F(StyleEdges, FromStyle3OnTheStillHeldBottleSilencesTheFoamsCelebration) {
     }
 }
 
+TEST_F(StyleEdges, TheHairSwaysFasterUnderTheDryerFromStyle2On) {
+    for (int style = 1; style <= 5; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        openHair(style);
+        rubShampoo(256).release();
+        rinse(127).release();
+        Finger f = dry(1);
+        f.hold(1.0f);
+        // A turn to 1 degree in 1.5 s (style 1) or 1 s (the others).
+        EXPECT_NEAR(sprite("hairSprite")->rotation(), style == 1 ? 2.0f / 3 : 1.0f, 0.05f);
+        f.release();
+    }
+}
+
+TEST_F(StyleEdges, Styles3And4LowerTheShowerHeadAtTheLeftEdgeByUnscaledUnits) {
+    start(768, 2048); // two pixels per design unit upwards
+    for (int style = 1; style <= 5; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        openHair(style);
+        Finger f = finger();
+        f.press(kShower).moveAlong({{kShower.x, 400}, {20, 400}});
+        const float drop = style == 3 || style == 4 ? 40 : 80; // window units
+        EXPECT_FLOAT_EQ(named("showerHead")->position().y, 800 - drop);
+        EXPECT_FLOAT_EQ(named("showerHead")->position().x, 400) << "stopped at the left edge";
+        f.release();
+    }
+}
+
 TEST_F(StyleEdges, Style5ShowsItsFirstHintASecondEarlier) {
     for (int style : {1, 5}) {
         SCOPED_TRACE("style " + std::to_string(style));
@@ -77,6 +105,33 @@ TEST_F(StyleEdges, Style5ShowsItsFirstHintASecondEarlier) {
         step(1.2f);
         EXPECT_TRUE(heard("need shampoo.mp3")) << "the request still follows at 2.9 s";
     }
+}
+
+TEST_F(StyleEdges, OnlyStyle1StopsTheVeilRequestAtTheTouchEndAfterPage4OpenedByItself) {
+    for (const StylePlay* play : {&kStyle2, &kStyle3, &kStyle4, &kStyle5}) {
+        SCOPED_TRACE("style " + std::to_string(play->style));
+        playUpTo(*play, play->acts.size());
+        sprayAfterTheHair();
+        drop(kBows[0], play->decor);
+        step(1.0f);
+        ASSERT_EQ(barPosition(), Vec2(-2304, 0));
+        const size_t stops = trace("trace stopall").size();
+        finger().tap({400, 220});
+        EXPECT_EQ(trace("trace stopall").size(), stops) << "the veil request plays on";
+    }
+    style1ToWeddingBows();
+    const size_t stops = trace("trace stopall").size();
+    finger().tap({400, 220});
+    EXPECT_GT(trace("trace stopall").size(), stops) << "style 1 stops every sound there";
+}
+
+TEST_F(StyleEdges, Style4AsksForTheWeddingBowAtTheBowsRelease) {
+    playUpTo(kStyle4, kStyle4.acts.size());
+    sprayAfterTheHair();
+    clearSounds();
+    drop(kBows[0], kStyle4.decor);
+    EXPECT_TRUE(heard("can i have a braidle veil.mp3")) << "before page 4 has opened";
+    EXPECT_EQ(barPosition(), Vec2(-1536, 0));
 }
 
 // --- style 2 -----------------------------------------------------------------------------------------

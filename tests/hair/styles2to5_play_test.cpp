@@ -49,18 +49,14 @@ TEST_P(LaterStylePlay, FromWashingToTheFinishVoice) {
     EXPECT_EQ(picturesOf("hairSprite"), expected);
 
     // Decoration: page 3 comes by itself, the spray, a bow, page 4, a wedding bow and the finish.
-    step(1.0f);
-    ASSERT_EQ(barPosition(), Vec2(-1536, 0)) << "page 3 once the hair is done";
-    EXPECT_EQ(sprite("hairSprite")->pictureFile(), picture(play.pictures.back()));
     for (const char* item : play.unusedItems)
         EXPECT_EQ(sprite(item)->opacity(), 150) << item << " stays dimmed";
-
     clearSounds();
-    finger().press(kSpray).moveAlong({{kSpray.x, 300}, {381, 600}}).release();
-    step(0.6f);
+    sprayAfterTheHair();
+    EXPECT_EQ(sprite("hairSprite")->pictureFile(), picture(play.pictures.back()))
+        << "the finished picture stays";
     EXPECT_TRUE(heard("hair spray.mp3"));
     EXPECT_TRUE(heard("need some bow pins.mp3"));
-    if (barPosition() == Vec2(-2304, 0)) swipe(300, 600);
     ASSERT_EQ(barPosition(), Vec2(-1536, 0));
 
     clearSounds();
