@@ -53,7 +53,8 @@ class HairScene : public PlayScene {
 
   protected:
     explicit HairScene(const HairStyle& style);
-    // Initialisation steps 1 to 10 in order; false leaves no scene.
+    // Initialisation steps 1 to 10 in order: analytics, host calls, the frame's schedules, every node,
+    // the saved bar places, the shampoo request, the sound switch, the dimmed items, the back button.
     bool init();
 
     PopBurst popBurstPlace() const override;
@@ -123,7 +124,7 @@ class HairScene : public PlayScene {
     // --- finish (hair_finish.cpp) ------------------------------------------------------------------
     void finishCheck();
 
-    // --- shared helpers ----------------------------------------------------------------------------
+    // --- shared helpers (hair_scene.cpp) ------------------------------------------------------------
     // The held item follows the finger: at the touch point in its parent, drawn on top.
     void follow(eng::Sprite* item);
     void pulse(eng::Sprite* item);
@@ -156,7 +157,6 @@ class HairScene : public PlayScene {
     int currentTool = 0;
     int lastReleasedTool = 0;
     eng::Vec2 touchPoint;
-    eng::Vec2 previousTouchPoint;
     int isFoamApplied = 0;
     int foamAlpha = 0;
     int rinseAlpha = 255;
