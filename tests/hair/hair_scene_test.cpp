@@ -9,9 +9,9 @@ using namespace hairtest;
 
 namespace {
 
-class HairScene : public HairFixture {};
+class HairSceneOpening : public HairFixture {};
 
-TEST_F(HairScene, TheRoadBuildsTheSceneOfEachStyleAndNoneForAnUnknownStyle) {
+TEST_F(HairSceneOpening, TheRoadBuildsTheSceneOfEachStyleAndNoneForAnUnknownStyle) {
     for (int style = 1; style <= 5; ++style) {
         SCOPED_TRACE("style " + std::to_string(style));
         openHair(style);
@@ -67,7 +67,7 @@ constexpr NodeRow kStyle1Nodes[] = {
     {"dryerLimit", "", "arrow_intersect.png", {545, 1024}, -11},
 };
 
-TEST_F(HairScene, EveryMemberNodeIsMadeInItsPlaceWithItsPicture) {
+TEST_F(HairSceneOpening, EveryMemberNodeIsMadeInItsPlaceWithItsPicture) {
     openHair(1);
     for (const NodeRow& row : kStyle1Nodes) {
         SCOPED_TRACE(row.name);
@@ -89,7 +89,7 @@ TEST_F(HairScene, EveryMemberNodeIsMadeInItsPlaceWithItsPicture) {
     EXPECT_EQ(trace("trace pulse creamBottle 70 190").size(), 1u) << "the bottle pulses from the start";
 }
 
-TEST_F(HairScene, TheBarSlidesInOnlyInStyle1) {
+TEST_F(HairSceneOpening, TheBarSlidesInOnlyInStyle1) {
     for (int style : {1, 2}) {
         SCOPED_TRACE("style " + std::to_string(style));
         solvane::select_hair_style = style;
@@ -101,7 +101,7 @@ TEST_F(HairScene, TheBarSlidesInOnlyInStyle1) {
     }
 }
 
-TEST_F(HairScene, TheBackButtonHidesWhileAToolIsHeldAndLeadsToTheSelection) {
+TEST_F(HairSceneOpening, TheBackButtonHidesWhileAToolIsHeldAndLeadsToTheSelection) {
     openHair(1);
     eng::Node* back = named("backMenu");
     ASSERT_NE(back, nullptr);
