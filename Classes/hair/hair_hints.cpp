@@ -3,9 +3,8 @@
 // design space.
 #include "hair/hair_scene.h"
 
-#include "core/action.h"
 #include "core/audio.h"
-#include "core/trace.h"
+#include "frame/effects.h"
 #include "state/design.h"
 
 namespace solvane {
@@ -39,11 +38,8 @@ void HairScene::indicator() {
     for (const PhasePoint& p : style_.indicatorPoints) {
         if (p.phase != bandClipPhase) continue;
         indicatorSprite->setPosition(design(p.at));
-        const float m = meanScale();
         // Earlier pulses are not stopped: each pick-up adds one.
-        indicatorSprite->runAction(
-            eng::repeatForever(eng::sequence({eng::scaleTo(0.3f, 0.1f * m), eng::scaleTo(0.3f, 0.3f * m)})));
-        eng::trace::pulse(indicatorSprite, p.at);
+        startMarkerPulse(indicatorSprite, p.at);
         return;
     }
 }
