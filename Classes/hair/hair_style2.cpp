@@ -124,8 +124,9 @@ constexpr HintRow kHints[] = {
     {29, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 2, {{{375, 63}, {290, 502}}}},
     {30, nullptr, Voice::None, Voice::None, Flip::On,   0.0f,      false, 3, {{{112, 691}, {81, 632}, {123, 566}}}},
     {31, nullptr, Voice::None, Voice::None, Flip::On,   0.0f,      false, 2, {{{268, 555}, {343, 454}}}},
-    // The fifth clip, as the four before it: from the clip on the bar to its target.
-    {32, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 2, {{{375, 63}, {354, 523}}}},
+    // The fifth clip, as the four before it: the mirrored hand's fingertip from the clip on the bar to the
+    // fifth target at (354, 523).
+    {32, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 2, {{{375, 63}, {274, 473}}}},
     {33, nullptr, Voice::None, Voice::None, Flip::Off,  0.0f,      false, 3, {{{233, 663}, {205, 611}, {238, 544}}}},
     {34, nullptr, Voice::None, Voice::None, Flip::On,   0.0f,      false, 2, {{{233, 513}, {301, 404}}}},
 };

@@ -165,6 +165,15 @@ TEST_F(StyleEdges, Style2sClipLiftedShortOfItsTargetGoesBackAndTheMarkerStays) {
     EXPECT_EQ(lastPicture(), hairPictureOf(2, 16)) << "the placed clip re-arms the strokes with no pick-up";
 }
 
+TEST_F(StyleEdges, Style2AsksForTheFifthClipWithAHintLikeTheFourBefore) {
+    playUpTo(kStyle2, 23); // stroke 39 asks for the fourth clip
+    EXPECT_EQ(lastHint(), "375 63 290 502");
+    playUpTo(kStyle2, 26); // stroke 43 asks for the fifth
+    EXPECT_EQ(lastPicture(), hairPictureOf(2, 23));
+    EXPECT_EQ(lastHint(), "375 63 274 473");
+    EXPECT_TRUE(sprite("hintHand")->isFlippedX());
+}
+
 TEST_F(StyleEdges, Style2sPage3DoesNotOpenPage4ByATap) {
     playUpTo(kStyle2, kStyle2.acts.size());
     step(1.0f);
