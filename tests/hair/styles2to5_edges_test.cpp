@@ -52,6 +52,27 @@ TEST_F(StyleEdges, TheCombFollowsTheFingerOverTheBarExceptInStyles4And5) {
     }
 }
 
+TEST_F(StyleEdges, TheDimmedCombIsTakenAgainFromStyle2OnAndTheStrokesStayBareFinger) {
+    for (const StylePlay* play : {&kStyle3, &kStyle4, &kStyle5}) {
+        SCOPED_TRACE("style " + std::to_string(play->style));
+        playUpTo(*play, 5); // stroke 9 puts the comb back, dimmed
+        ASSERT_EQ(sprite("combItem")->opacity(), 150);
+        clearSounds();
+        const size_t pictures = picturesOf("hairSprite").size();
+        Finger f = finger();
+        f.press(kComb);
+        EXPECT_TRUE(heard("hair pin - rubber band - & spray touch_tap sound.mp3")) << "taken";
+        f.moveAlong({{kComb.x, 300}, startDot(), midDot(), endDot()}).release();
+        EXPECT_FALSE(onScreen(sprite("combInHand"))) << "no comb in the hand";
+        EXPECT_EQ(picturesOf("hairSprite").size(), pictures + 1) << "the finger stroke counts";
+    }
+    style1StrokesTo(9);
+    clearSounds();
+    finger().tap(kComb);
+    EXPECT_FALSE(heard("hair pin - rubber band - & spray touch_tap sound.mp3"))
+        << "style 1 leaves it on the bar";
+}
+
 TEST_F(StyleEdges, FromStyle3OnTheStillHeldBottleSilencesTheFoamsCelebration) {
     for (int style = 1; style <= 5; ++style) {
         SCOPED_TRACE("style " + std::to_string(style));
