@@ -1,5 +1,5 @@
-// Small effects every scene shares: the jelly bounce of a pressed button, the drop marker's pulse and the idle
-// voice prompt. Depends on the engine's actions, audio and trace, the design space and the sound switch.
+// Small effects every scene shares: the jelly bounce of a pressed button, the drop marker's pulse and the
+// idle voice prompt. Depends on the engine's actions, audio and trace, the design space and the sound switch.
 #pragma once
 
 #include "core/action.h"
