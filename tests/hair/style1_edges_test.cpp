@@ -229,6 +229,34 @@ TEST_F(Style1Edges, OnAWideWindowSwipesForwardCountPixelsAndSwipesBackDesignUnit
     EXPECT_EQ(barPosition(), Vec2(-1536, 0));
 }
 
+TEST_F(Style1Edges, ALongSwipeRightOnPage1SilencesTheVoicesAndTheHint) {
+    openHair(1);
+    step(1.4f); // "need shampoo.mp3" is playing
+    unsigned request = 0;
+    for (const testsupport::Heard& h : soundsStarted())
+        if (h.file == "need shampoo.mp3") request = h.id;
+    ASSERT_NE(request, 0u);
+    const size_t runs = hintRuns();
+    swipe(300, 460); // 160 design units
+    EXPECT_EQ(trace("trace stop " + std::to_string(request)).size(), 1u) << "the request is stopped";
+    step(1.0f);
+    EXPECT_EQ(hintRuns(), runs) << "hint step 0 shows nothing";
+    EXPECT_EQ(barPosition(), Vec2(0, 0));
+    rubShampoo(10).release();
+    EXPECT_GT(sprite("foamSprite")->opacity(), 0) << "and the play goes on";
+}
+
+TEST_F(Style1Edges, ATouchThatBeginsOffTheBarTakesNothing) {
+    openHair(1);
+    clearSounds();
+    Finger f = finger();
+    f.press({70, 300}).moveAlong({kBottle, kOverHair});
+    EXPECT_EQ(designPlace("creamBottle"), kBottle);
+    EXPECT_EQ(sprite("foamSprite")->opacity(), 0);
+    f.release();
+    EXPECT_TRUE(effectsPlayed().empty());
+}
+
 TEST_F(Style1Edges, ATapRightAfterPage3OpenedByItselfOpensPage4) {
     style1ToPage3();
     finger().tap({400, 220});
