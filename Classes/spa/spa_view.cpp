@@ -1,6 +1,6 @@
 // The face-spa scene: layout, the panel and touch dispatch, the cleaning tools, the treatments, hints
-// and completion. Depends on the play-scene frame, the engine, the shared state (globals, design space, the road),
-// the host and analytics bridges and the road to the hair scene.
+// and completion. Depends on the play-scene frame, the engine, the shared state (globals, design space, the
+// road), the host and analytics bridges and the road to the hair scene.
 #include "spa_view.h"
 
 #include "bridge/demo_class.h"
@@ -1232,14 +1232,8 @@ void Spa_view::Display_Pimple() {
 }
 
 void Spa_view::pimple_IDication() {
-    const float m = meanScale();
-    for (int i = 0; i < kPimpleCount; ++i) {
-        if (!isOnScreen(pimples[size_t(i)])) continue;
-        eng::Sprite* marker = pimpleMarkers[size_t(i)];
-        marker->runAction(
-            eng::repeatForever(eng::sequence({eng::scaleTo(0.3f, 0.1f * m), eng::scaleTo(0.3f, 0.3f * m)})));
-        eng::trace::pulse(marker, kPimplePlaces[i]);
-    }
+    for (int i = 0; i < kPimpleCount; ++i)
+        if (isOnScreen(pimples[size_t(i)])) startMarkerPulse(pimpleMarkers[size_t(i)], kPimplePlaces[i]);
 }
 
 void Spa_view::Hide_Pimple() {

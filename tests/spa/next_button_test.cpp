@@ -36,7 +36,7 @@ TEST_F(SpaNextButton, LeadsToTheChosenHairSceneBeforeAnyStep) {
         SCOPED_TRACE(testing::Message()
                      << "style " << c.style << (c.hairScene ? "" : " without a hair scene"));
         start(768, 1024);
-        if (c.hairScene) solvane::setSceneFactory(SceneId::Hair, standInHairScene);
+        solvane::setSceneFactory(SceneId::Hair, c.hairScene ? standInHairScene : nullptr);
         solvane::select_hair_style = c.style;
         openSpa();
         clearSounds();

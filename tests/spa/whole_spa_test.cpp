@@ -182,15 +182,15 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_EQ(timesPlayed("thanks for all the help.mp3"), 1);
     EXPECT_GT(named("nextButton")->numberOfRunningActions(), 0) << "still pulsing";
 
-    // The next button leads on to the hair scene of the chosen style, which this build does not have.
+    // The next button leads on to the hair scene of the chosen style.
     log.clear();
     clearSounds();
     tap(kNextButton);
     EXPECT_TRUE(heard("other Button_2.mp3"));
     EXPECT_TRUE(heard("Partical.mp3"));
     step(1.2f);
-    EXPECT_TRUE(log.contains("no scene Hair_Style2_view in this game"));
-    EXPECT_NE(spa(), nullptr);
+    EXPECT_EQ(spa(), nullptr);
+    EXPECT_EQ(trace("trace scene ").back(), "trace scene Hair_Style2_view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WholeSpa,
