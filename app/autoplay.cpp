@@ -509,8 +509,10 @@ constexpr std::string_view kWashingTools[] = {"creamBottle", "showerItem", "drye
 constexpr eng::Vec2 kOverHair{380, 420};
 constexpr float kOffBar = 300;
 constexpr int kWashingMoves = 300;
-// Where the decorations go when no marker shows (the crown of the hair).
-constexpr eng::Vec2 kDecorPlace{388, 555};
+// How far above the bar's edge a finger drops what it carries.
+constexpr float kAboveBar = 30;
+// Where each style's bows and wedding bows go (the crown of its hair): no marker shows it.
+constexpr eng::Vec2 kDecorPlaces[5] = {{388, 555}, {339, 553}, {339, 553}, {373, 490}, {373, 490}};
 // The y of a swipe along the bar, above its items.
 constexpr float kSwipeY = 220;
 
@@ -567,6 +569,7 @@ void Autoplay::playHair(int style) {
     // A step is what the scene asks for at a time: an attempt the scene answers with nothing new
     // (no hint, pulse, still or picture line) is tried again as the same step.
     int step = 1, attempts = 0;
+    const eng::Vec2 decorPlace = kDecorPlaces[std::clamp(style, 1, 5) - 1];
     for (;;) {
         // The finish line is also among the applause voices of every celebration; the finish itself
         // sets the back button wobbling for good.
@@ -583,7 +586,8 @@ void Autoplay::playHair(int style) {
         if (!item.empty() && isWashingTool(item)) {
             // Off the bar straight up, then to and fro over the hair until the scene stops the pulse.
             eng::Vec2 from = centre(item);
-            eng::Vec2 over = hint.size() >= 2 ? hint[1] : kOverHair;
+            // The hand ends on the hair, not always where a tool works on every style's hair.
+            eng::Vec2 over = kOverHair;
             press(from);
             moveTo({from.x, kOffBar}, 1);
             // Done when the scene stops its pulse, celebrates, or wants another item; the scene may
@@ -599,7 +603,8 @@ void Autoplay::playHair(int style) {
                 }
                 return false;
             };
-            rubUntil(over, {from.x, kOffBar}, done, kWashingMoves);
+            // Every movement over the hair counts; a style's hair can be narrower than the way up to it.
+            rubUntil(over, {over.x + 40, over.y - 40}, done, kWashingMoves);
             release();
         } else if (item == "combItem" || showing("arrowDownGuide") || showing("arrowLeftGuide")) {
             // A stroke along the checkpoints while an arrow shows the way (before any item that pulses
@@ -623,8 +628,12 @@ void Autoplay::playHair(int style) {
             auto now = pulsing(taken);
             eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
                            : hint.size() >= 2           ? hint.back()
-                                                        : kDecorPlace;
+                                                        : decorPlace;
             if (!now.count("indicatorSprite") && hint.size() < 2) noHint(step);
+            // A finger on the bar swipes it instead of dropping: a marker just below the bar's edge is
+            // reached from just above it, the item still covering it.
+            const float barTop = engineToDesign({0, eng::TestDriver::worldBoxOf(need("toolBar")).maxY()}).y;
+            to.y = std::max(to.y, barTop + kAboveBar);
             moveAlong({to});
             release();
         } else {
@@ -644,7 +653,7 @@ void Autoplay::playHair(int style) {
             press(from);
             // The hand shows the way along the bar, not the spot on the hair: that is knowledge.
             noHint(step);
-            moveAlong({{from.x, kOffBar}, kDecorPlace});
+            moveAlong({{from.x, kOffBar}, decorPlace});
             release();
             // The bar turns its page a second after a bow; the finish comes two seconds after a veil.
             wait(wantsVeil ? 2.5f : 1.0f);

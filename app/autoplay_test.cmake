@@ -4,6 +4,7 @@
 # recording cut in the middle replays to the cut, and a damaged one is refused.
 # -DPLAYER=the player -DASSETS=the asset pack -DWORK=a scratch directory -DSTYLES=1,2,3,4,5
 # -DNO_HINTS=the file listing the steps the autoplay plays from its own knowledge
+# -DPICTURES=the file listing each style's hair pictures in play order
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{SDL_AUDIODRIVER} dummy)
@@ -59,22 +60,20 @@ if(NOT scenes STREQUAL want_scenes)
   fail("the scenes ran as\n  ${scenes}\nnot\n  ${want_scenes}")
 endif()
 
-# Per hair scene: its pictures after the first (every one of the pack's numbers in order) and its
-# finish voice.
-file(GLOB pack_pictures RELATIVE ${ASSETS} ${ASSETS}/Hair_style*_*.png)
+# Per hair scene: its pictures after the first, as PICTURES lists them, and its finish voice.
+file(STRINGS ${PICTURES} picture_lines REGEX "^Hair_Style[1-5]_view ")
 set(in_hair "")
 foreach(l ${lines} "trace scene end")
   if(l MATCHES "^trace scene (.+)$")
     if(in_hair)
-      set(last 1)
-      foreach(p ${pack_pictures})
-        if(p MATCHES "^Hair_style${in_hair}_([0-9]+)\\.png$" AND CMAKE_MATCH_1 GREATER last)
-          set(last ${CMAKE_MATCH_1})
-        endif()
-      endforeach()
       set(want "")
-      foreach(n RANGE 2 ${last})
-        list(APPEND want Hair_style${in_hair}_${n}.png)
+      foreach(p ${picture_lines})
+        if(p MATCHES "^Hair_Style${in_hair}_view (.+)$")
+          string(REPLACE " " ";" numbers "${CMAKE_MATCH_1}")
+          foreach(n ${numbers})
+            list(APPEND want Hair_style${in_hair}_${n}.png)
+          endforeach()
+        endif()
       endforeach()
       if(NOT pictures STREQUAL want)
         fail("style ${in_hair} showed the hair pictures\n  ${pictures}\nnot\n  ${want}")

@@ -145,8 +145,9 @@ int Session::run() {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     // Game time over wall time of the frames alone (start-up and the exit's files left out).
-    ENG_LOG("session: %llu frames, %.1f s of game in %.3f s, %.0f times real time", (unsigned long long)frames_,
-            double(frames_) / 60, wall, wall > 0 ? double(frames_) / 60 / wall : 0.0);
+    ENG_LOG("session: %llu frames, %.1f s of game in %.3f s, %.0f times real time",
+            (unsigned long long)frames_, double(frames_) / 60, wall,
+            wall > 0 ? double(frames_) / 60 / wall : 0.0);
     finish();
     return played ? 0 : 1;
 }

@@ -49,6 +49,9 @@ void Director::setNextScene() {
     }
     running_->onEnter();
     trace::scene(running_->name());
+    // The pictures only the old scene showed go with it: a pack holds more than a device's memory.
+    old = nullptr;
+    if (textureCache_) textureCache_->removeUnusedTextures();
 }
 
 void Director::runOnMainThread(std::function<void()> fn) {

@@ -38,6 +38,10 @@ Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std
     return textures_.emplace(key, tex).first->second.get();
 }
 
+size_t TextureCache::removeUnusedTextures() {
+    return std::erase_if(textures_, [](const auto& entry) { return entry.second->refCount() == 1; });
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();

@@ -18,6 +18,8 @@ class TextureCache {
     // Decodes picture bytes (an embedded image, say) under a key.
     Texture* addImageData(const std::vector<uint8_t>& bytes, const std::string& key);
     void removeAllTextures();
+    // Drops the pictures nothing but the cache holds; the number dropped.
+    size_t removeUnusedTextures();
     size_t size() const { return textures_.size(); }
 
   private:
