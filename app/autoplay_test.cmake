@@ -105,6 +105,10 @@ foreach(l ${no_hints})
   endif()
 endforeach()
 state_hash("${err}" played)
+file(READ ${WORK}/stats.json stats)
+foreach(scene ${want_scenes})
+  expect_in("${stats}" "{\"scene\": \"${scene}\", \"frames\": ")
+endforeach()
 
 # The recording replays to the same state, drawn or not.
 foreach(fast --fast "")

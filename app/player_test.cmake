@@ -100,4 +100,19 @@ if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a picture given as a recording exited with ${rc}, not 2")
 endif()
 expect_in("${err}" "is damaged at line 1")
+
+# Shots: the scene running at the start, a contact sheet of them; the stats as JSON per scene.
+execute_process(COMMAND ${PLAYER} --headless --fast --frames 30 --scene selection --assets ${ASSETS}
+                        --data-dir ${WORK}/data-shots --shots ${WORK}/shots --stats-json ${WORK}/stats.json
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the run with shots exited with ${rc}:\n${err}")
+endif()
+foreach(f 0001-Hair_Style_Select_View.png contact-sheet.png contact-sheet.txt)
+  if(NOT EXISTS ${WORK}/shots/${f})
+    message(FATAL_ERROR "no ${f} among the shots")
+  endif()
+endforeach()
+file(READ ${WORK}/stats.json stats)
+expect_in("${stats}" "{\"scene\": \"Hair_Style_Select_View\", \"frames\": 30")
 message(STATUS "the player ran as expected")
