@@ -8,10 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -38,8 +41,17 @@ class SdlTexture : public Texture {
     void forget() {
         tex = nullptr;
         device_ = nullptr;
+        pending.clear();
+    }
+    // The SDL texture, decoded now if the picture waited for its first use.
+    SDL_Texture* sdl() {
+        if ((!pending.empty() || decoding.valid()) && device_) device_->decodePending(this);
+        return tex;
     }
     SDL_Texture* tex;
+    std::vector<uint8_t> pending; // the picture file, until it is first drawn
+    std::future<Image> decoding;  // or its pixels on their way from a worker thread
+    std::string name;
 
   private:
     SdlRenderDevice* device_;
@@ -51,7 +63,36 @@ namespace {
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_Texture* raw(Texture* t) {
-    return t ? static_cast<SdlTexture*>(t)->tex : nullptr;
+    return t ? static_cast<SdlTexture*>(t)->sdl() : nullptr;
+}
+
+uint32_t bigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The size of a PNG whose chunks are all whole and match their checksums (the pixels themselves are
+// not inflated); false for anything else.
+bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 8 + 25 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= b.size()) {
+        const uint32_t length = bigEndian(&b[at]);
+        if (length > b.size() - at - 12) return false;
+        const uint8_t* type = &b[at + 4];
+        const uint32_t crc = uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4)));
+        if (crc != bigEndian(type + 4 + length)) return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
+            w = int(bigEndian(type + 4));
+            h = int(bigEndian(type + 8));
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return w > 0 && h > 0;
+        at += 12 + length;
+    }
+    return false;
 }
 
 SDL_BlendMode sdlBlend(BlendMode b) {
@@ -131,23 +172,56 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+namespace {
+
+// RGBA rows from picture file bytes; empty when they are no picture SDL_image reads.
+Image decodePicture(const std::vector<uint8_t>& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) return nullptr;
+    if (!s) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    if (!rgba) return nullptr;
+    if (!rgba) return {};
     Image img{rgba->w, rgba->h, {}};
     img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
         memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
                size_t(rgba->w) * 4);
     SDL_FreeSurface(rgba);
-    return createTexture(img);
+    return img;
 }
 
-RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
+} // namespace
+
+RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+    int w = 0, h = 0;
+    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h)) {
+        RefPtr<Texture> tex(new SdlTexture(nullptr, w, h, false, this));
+        auto* t = static_cast<SdlTexture*>(tex.get());
+        t->name = name;
+        if (decodeAhead_)
+            t->decoding = std::async(std::launch::async, [bytes] { return decodePicture(bytes); });
+        else
+            t->pending = bytes;
+        return tex;
+    }
+    return createTexture(decodePicture(bytes));
+}
+
+void SdlRenderDevice::decodePending(SdlTexture* t) {
+    Image img;
+    if (t->decoding.valid()) {
+        img = t->decoding.get();
+    } else {
+        std::vector<uint8_t> bytes = std::move(t->pending);
+        t->pending.clear();
+        img = decodePicture(bytes);
+    }
+    if (img.width != t->width() || img.height != t->height() || !(t->tex = upload(img)))
+        ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", t->name.c_str());
+}
+
+SDL_Texture* SdlRenderDevice::upload(const Image& img) {
     if (img.empty()) return nullptr;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
@@ -160,6 +234,12 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
                       kTextureFormat, pixels.data(), img.width * 4);
     SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
+    SDL_Texture* t = upload(img);
+    if (!t) return nullptr;
     return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, this));
 }
 
@@ -228,10 +308,10 @@ SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex->tex, 255);
-    SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, tex->tex, nullptr, nullptr);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->sdl(), 255);
+    SDL_SetTextureBlendMode(tex->sdl(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, tex->sdl(), nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, raw(target_));
     copy.tex = made;
     scaledPixels_ += size_t(iw) * ih;
@@ -274,7 +354,7 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
 // A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
 // textured triangles on the software renderer, and the same pixels.
 bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b) {
-    SDL_Texture* t = tex->tex;
+    SDL_Texture* t = tex->sdl();
     const Color4B c = v[0].color;
     for (int i = 1; i < 4; ++i)
         if (!(v[i].color == c)) return false;

@@ -5,6 +5,8 @@
 #include "core/render.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <map>
 #include <set>
 #include <tuple>
@@ -40,12 +42,21 @@ class SdlRenderDevice : public RenderDevice {
     void present() override;
     void reloadState() override;
 
+    // Pictures are decoded when first drawn instead of when created (a run that draws nothing decodes
+    // nothing); their size comes from the file, whose chunks are checked at creation all the same.
+    void setDecodeOnFirstUse(bool on) { decodeOnFirstUse_ = on; }
+    // Pictures are decoded on worker threads from their creation and uploaded when first drawn: a
+    // scene built in one frame does not decode all its pictures one after the other in that frame.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
 
   private:
     SdlRenderDevice() = default;
     friend class SdlTexture;
+    SDL_Texture* upload(const Image& image);
+    void decodePending(SdlTexture* tex);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
     SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
     bool evictOldestCopy();
@@ -57,6 +68,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Renderer* renderer_ = nullptr;
     Texture* target_ = nullptr;
     bool software_ = false;
+    bool decodeOnFirstUse_ = false, decodeAhead_ = false;
     std::set<SdlTexture*> live_;
     struct ScaledCopy {
         SDL_Texture* tex = nullptr;
