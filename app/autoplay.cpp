@@ -382,10 +382,13 @@ size_t Autoplay::workTipOver(std::string_view tool, std::string_view tip, std::s
         if (!p.empty()) targets.emplace_back(node, p[0]);
     }
     if (targets.empty()) stuck("no " + std::string(pulsePrefix) + " line after taking " + std::string(tool));
-    for (const auto& [node, place] : targets) {
-        if (!showing(node)) continue;
-        moveAlong({{place.x + offset.x, place.y + offset.y}});
-        hold(holdSeconds);
+    // A target the tip only grazed stays: further rounds take what a round left.
+    for (int round = 0; round < 4; ++round) {
+        for (const auto& [node, place] : targets) {
+            if (!showing(node)) continue;
+            moveAlong({{place.x + offset.x, place.y + offset.y}});
+            hold(holdSeconds);
+        }
     }
     moveTo({at_.x + 4, at_.y}, 1);
     size_t done = traceMark();

@@ -37,7 +37,7 @@ played "$work/log-fast"
 grep -E "session: " "$work/log-fast" | sed 's/^.*session: //'
 echo
 
-echo "== memory, --autoplay $styles --repeat $repeat in one process"
+echo "== memory, --autoplay $styles --repeat $repeat in one process (fast: no picture is decoded)"
 /usr/bin/time -f "peak resident %M kB" "$player" --headless --fast --autoplay "$styles" --repeat "$repeat" \
     --size 768x1024 --assets "$assets" --data-dir "$work/data-memory" 2>"$work/log-memory" >/dev/null
 played "$work/log-memory"
@@ -46,6 +46,14 @@ grep "peak resident" "$work/log-memory"
 awk '/autoplay: round [0-9]+ played/ { for (i = 1; i <= NF; ++i) if ($i == "resident") r[++n] = $(i + 1) }
      END { if (n >= 2) printf "resident after round 2: %.1f MB, after round %d: %.1f MB (%+.1f MB)\n", r[2], n, r[n], r[n] - r[2] }' \
     "$work/log-memory"
+echo
+
+echo "== memory, --autoplay $styles --repeat 2 headless, every frame drawn"
+/usr/bin/time -f "peak resident %M kB" "$player" --headless --autoplay "$styles" --repeat 2 --size 768x1024 \
+    --assets "$assets" --data-dir "$work/data-memory-drawn" 2>"$work/log-memory-drawn" >/dev/null
+played "$work/log-memory-drawn"
+grep -E "autoplay: round [0-9]+ played" "$work/log-memory-drawn" | sed 's/^.*autoplay: //'
+grep "peak resident" "$work/log-memory-drawn"
 echo
 
 if [ "${WINDOW:-1}" != 0 ]; then
