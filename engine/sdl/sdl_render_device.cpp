@@ -2,6 +2,7 @@
 #include "sdl_render_device.h"
 
 #include "core/log.h"
+#include "soft_triangles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -38,6 +40,10 @@ class SdlTexture : public Texture {
         device_ = nullptr;
     }
     SDL_Texture* tex;
+    // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
+    bool opaque = false;
+    // The ARGB pixels of a small picture, kept for the particle blitter.
+    std::vector<uint32_t> texels;
 
   private:
     SdlRenderDevice* device_;
@@ -123,6 +129,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.tex);
     scaled_.clear();
+    for (auto& [key, copy] : turned_)
+        if (copy.tex) SDL_DestroyTexture(copy.tex);
+    turned_.clear();
     for (SdlTexture* t : std::set<SdlTexture*>(live_)) t->forget();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -152,12 +161,16 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
         ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> pixels(img.rgba.size());
+    std::vector<uint32_t> pixels(size_t(img.width) * img.height);
     SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
                       kTextureFormat, pixels.data(), img.width * 4);
     SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, this));
+    auto* tex = new SdlTexture(t, img.width, img.height, false, this);
+    tex->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
+    if (software_ && pixels.size() <= kMaxKeptTexels) tex->texels = std::move(pixels);
+    return RefPtr<Texture>(tex);
 }
 
 RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
@@ -181,9 +194,33 @@ void SdlRenderDevice::setTarget(Texture* target) {
 }
 
 void SdlRenderDevice::clear(Color4B c) {
+    if (!target_ && software_ && shortcuts_) {
+        // The screen's clear waits: an opaque picture over the whole screen makes it needless.
+        clearPending_ = true;
+        pendingClear_ = c;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    sdlDrew();
+}
+
+void SdlRenderDevice::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, pendingClear_.r, pendingClear_.g, pendingClear_.b, pendingClear_.a);
+    SDL_RenderClear(renderer_);
+    sdlDrew();
+    if (target_) SDL_SetRenderTarget(renderer_, raw(target_));
+}
+
+void SdlRenderDevice::finishSdlDraws() {
+    if (!sdlQueued_) return;
+    SDL_RenderFlush(renderer_);
+    sdlQueued_ = false;
 }
 
 // False for triangles wholly off the target, and for coordinates so large (a node scaled without
@@ -229,6 +266,7 @@ SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     SDL_SetTextureAlphaMod(tex->tex, 255);
     SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, tex->tex, nullptr, nullptr);
+    sdlDrew();
     SDL_SetRenderTarget(renderer_, raw(target_));
     copy.tex = made;
     scaledPixels_ += size_t(iw) * ih;
@@ -237,6 +275,15 @@ SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
 
 void SdlRenderDevice::dropStaleCopies() {
     constexpr uint64_t kKeepFrames = 60;
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (frame_ - it->second.lastUse <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        turnedPixels_ -= size_t(it->second.width) * size_t(it->second.height);
+        it = turned_.erase(it);
+    }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUse <= kKeepFrames) {
             ++it;
@@ -261,11 +308,65 @@ bool SdlRenderDevice::evictOldestCopy() {
 
 void SdlRenderDevice::textureGone(SdlTexture* tex) {
     live_.erase(tex);
+    for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
+         it != turned_.end() && std::get<0>(it->first) == tex;) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        turnedPixels_ -= size_t(it->second.width) * size_t(it->second.height);
+        it = turned_.erase(it);
+    }
     for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
         SDL_DestroyTexture(it->second.tex);
         scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
+}
+
+// A turned (or mirrored) picture as SDL's software renderer turns it, made once: the renderer turns a
+// picture into a fresh surface on every draw, which costs as much again as blending it. The turned
+// pixels depend only on the picture, its drawn size, the angle and the flip, and land at the whole
+// pixel the draw's corner is cut to; the copy holds them at a fixed offset in a transparent square, so
+// blending the copy there gives the same pixels as the renderer's own turn.
+const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, float w, float h,
+                                                               double angle, int flip) {
+    constexpr size_t kMaxTurnedPixels = size_t(24) << 20; // about 96 MB
+    if (!software_ || !shortcuts_ || tex->isTarget()) return nullptr;
+    uint32_t wBits, hBits;
+    uint64_t angleBits;
+    std::memcpy(&wBits, &w, sizeof w);
+    std::memcpy(&hBits, &h, sizeof h);
+    std::memcpy(&angleBits, &angle, sizeof angle);
+    auto [it, fresh] = turned_.try_emplace({tex, wBits, hBits, angleBits, flip});
+    TurnedCopy& copy = it->second;
+    const uint64_t seen = copy.lastUse;
+    copy.lastUse = frame_;
+    if (copy.tex) return &copy;
+    // Only once the angle has held for a frame: a picture that keeps turning is turned by SDL each time.
+    if (fresh || seen == frame_) return nullptr;
+
+    // The turned picture's box about its centre, with a margin for the renderer's rounding.
+    const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const int boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
+    if (turnedPixels_ + size_t(boxW) * size_t(boxH) > kMaxTurnedPixels) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
+    if (!made) return nullptr;
+    copy.offsetX = boxW / 2 - int(w * 0.5f);
+    copy.offsetY = boxH / 2 - int(h * 0.5f);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->tex, 255);
+    SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_NONE);
+    const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
+    SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
+    sdlDrew();
+    SDL_SetRenderTarget(renderer_, raw(target_));
+    copy.tex = made;
+    copy.width = boxW, copy.height = boxH;
+    turnedPixels_ += size_t(boxW) * size_t(boxH);
+    return &copy;
 }
 
 // A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
@@ -291,20 +392,106 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     bool mirrored = (-e2.x * -std::sin(rad) + -e2.y * std::cos(rad)) < 0;
     bool flipH = v[3].uv.x == 1, flipV = (v[3].uv.y == 1) != mirrored;
     SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_SetTextureBlendMode(t, sdlBlend(b));
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    auto tint = [&](SDL_Texture* into, SDL_BlendMode mode) {
+        SDL_SetTextureColorMod(into, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(into, c.a);
+        SDL_SetTextureBlendMode(into, mode);
+    };
     if (flip == 0 && std::fabs(angle) < 1e-3) {
+        int shownW = tex->width(), shownH = tex->height();
         if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
-            SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(copy, c.a);
-            SDL_SetTextureBlendMode(copy, sdlBlend(b));
             t = copy;
+            shownW = int(std::lround(w)), shownH = int(std::lround(h));
         }
+        // The renderer cuts the rectangle to whole pixels. Unscaled, an opaque picture at full opacity
+        // replaces the pixels under it whether blended or not; not blending is a plain copy.
+        const int x = int(dst.x), y = int(dst.y);
+        const bool copiesPixels = shortcuts_ && tex->opaque && c.a == 255 && b == BlendMode::Alpha &&
+                                  int(dst.w) == shownW && int(dst.h) == shownH;
+        if (!target_) {
+            const Size out = outputSize();
+            if (copiesPixels && x <= 0 && y <= 0 && float(x + shownW) >= out.width &&
+                float(y + shownH) >= out.height)
+                clearPending_ = false; // covered: the clear would be overwritten
+            else
+                clearIfPending();
+        }
+        tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    } else {
+        if (!target_) clearIfPending();
+        if (const TurnedCopy* copy = turnedCopy(tex, w, h, angle, flip)) {
+            const SDL_FRect at{float(int(dst.x) - copy->offsetX), float(int(dst.y) - copy->offsetY),
+                               float(copy->width), float(copy->height)};
+            tint(copy->tex, sdlBlend(b));
+            SDL_RenderCopyF(renderer_, copy->tex, nullptr, &at);
+        } else {
+            tint(t, sdlBlend(b));
+            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        }
+    }
+    sdlDrew();
+    return true;
+}
+
+SDL_Surface* SdlRenderDevice::screenPixels() const {
+    if (!software_) return nullptr;
+    SDL_Surface* s = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    if (!s || SDL_MUSTLOCK(s)) return nullptr;
+    const uint32_t f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
+// A batch of quads (a particle cloud) drawn on the screen of the software renderer: each turned quad is
+// blended straight into the screen's pixels by the renderer's own triangle rules; upright ones (which
+// the renderer draws as stretched copies) and unevenly tinted ones still go through SDL, in order.
+bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx,
+                                          BlendMode b) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!shortcuts_ || target_ || tex->texels.empty() || (b != BlendMode::Alpha && b != BlendMode::Additive))
+        return false;
+    for (int q = 0; q < quads; ++q)
+        for (int k = 0; k < 6; ++k)
+            if (idx[q * 6 + k] != q * 4 + kQuad[k]) return false;
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    const soft::PixelArea area{static_cast<uint32_t*>(screen->pixels),
+                               screen->w,
+                               screen->h,
+                               screen->pitch / 4,
+                               0,
+                               0,
+                               screen->w,
+                               screen->h};
+    const soft::Texels texels{tex->texels.data(), tex->width(), tex->height()};
+    SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->tex, 255);
+    SDL_SetTextureBlendMode(tex->tex, sdlBlend(b));
+    int sdlRun = -1; // first of the quads waiting to go through SDL
+    auto sendRun = [&](int end) {
+        if (sdlRun < 0) return;
+        SDL_RenderGeometry(renderer_, tex->tex, reinterpret_cast<const SDL_Vertex*>(v), quads * 4,
+                           idx + sdlRun * 6, (end - sdlRun) * 6);
+        sdlDrew();
+        sdlRun = -1;
+    };
+    for (int q = 0; q < quads; ++q) {
+        const Vertex* p = v + q * 4;
+        const bool even = p[1].color == p[0].color && p[2].color == p[0].color && p[3].color == p[0].color;
+        const bool upright = (p[0].pos.y == p[1].pos.y && p[1].pos.x == p[2].pos.x) ||
+                             (p[0].pos.x == p[1].pos.x && p[1].pos.y == p[2].pos.y);
+        if (!even || upright) {
+            if (sdlRun < 0) sdlRun = q;
+            continue;
+        }
+        sendRun(q);
+        if (p[0].color.a == 0) continue;
+        finishSdlDraws();
+        soft::blendTriangle(area, texels, p[0], p[1], p[2], b);
+        soft::blendTriangle(area, texels, p[0], p[2], p[3], b);
+    }
+    sendRun(quads);
     return true;
 }
 
@@ -316,15 +503,21 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
     if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) &&
         drawQuadAsCopy(static_cast<SdlTexture*>(tex), v, b))
         return;
+    if (!target_) clearIfPending();
+    if (t && n > 4 && n % 4 == 0 && ni == n / 4 * 6 &&
+        drawQuadsIntoPixels(static_cast<SdlTexture*>(tex), v, n / 4, idx, b))
+        return;
     if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
     if (t)
         SDL_SetTextureBlendMode(t, sdlBlend(b));
     else
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(b));
     SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni);
+    sdlDrew();
 }
 
 Image SdlRenderDevice::readPixels(Texture* target) {
+    if (!target) clearIfPending();
     Texture* saved = target_;
     setTarget(target);
     int w = 0, h = 0;
@@ -352,6 +545,8 @@ Size SdlRenderDevice::outputSize() const {
 }
 
 void SdlRenderDevice::present() {
+    clearIfPending();
+    sdlQueued_ = false; // presenting (or reading back) runs what SDL has queued
     if (window_) SDL_RenderPresent(renderer_);
     ++frame_;
     if (!scaled_.empty()) dropStaleCopies();

@@ -42,12 +42,25 @@ class SdlRenderDevice : public RenderDevice {
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
+    // The software renderer's shortcuts (particles blended straight into the screen, kept turned copies,
+    // opaque pictures copied, a covered clear skipped) give its own pixels faster; off, every draw goes
+    // the renderer's own way, which is what the shortcuts are compared with.
+    void setShortcuts(bool on) { shortcuts_ = on; }
 
   private:
     SdlRenderDevice() = default;
     friend class SdlTexture;
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
     SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
+    struct TurnedCopy;
+    const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
+    bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
+    SDL_Surface* screenPixels() const;
+    // Draws that SDL has queued are done before pixels are touched directly.
+    void sdlDrew() { sdlQueued_ = true; }
+    void finishSdlDraws();
+    // The frame's clear waits for the first draw, which makes it needless when it covers the target.
+    void clearIfPending();
     bool evictOldestCopy();
     void dropStaleCopies();
     void textureGone(SdlTexture* tex);
@@ -64,8 +77,23 @@ class SdlRenderDevice : public RenderDevice {
     };
     // Pictures at the sizes they keep being drawn at, by picture and size.
     std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
+    // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip. A
+    // copy is made the second frame in a row a picture is drawn at the same angle; until then (and for
+    // pictures that keep turning) the entry only records that it was seen.
+    struct TurnedCopy {
+        SDL_Texture* tex = nullptr;
+        int width = 0, height = 0; // the turned picture drawn in it with its corner at the offset
+        int offsetX = 0, offsetY = 0;
+        uint64_t lastUse = 0;
+    };
+    using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
+    std::map<TurnedKey, TurnedCopy> turned_;
     uint64_t frame_ = 0;
-    size_t scaledPixels_ = 0;
+    size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    bool shortcuts_ = true;
+    bool sdlQueued_ = false;
+    bool clearPending_ = false;
+    Color4B pendingClear_;
 };
 
 // SDL video/audio/image/ttf initialisation shared by the player, the JNI host and the tests.

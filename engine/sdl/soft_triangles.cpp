@@ -1,0 +1,130 @@
+// Textured triangles into 32-bit pixels by the software renderer's rules (see the header). Coordinates
+// are kept in half pixels so that pixel centres are whole numbers; the edge functions step by constant
+// increments, and the texel of a pixel is the integer quotient of its interpolated texture coordinate.
+#include "soft_triangles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace eng::soft {
+namespace {
+
+struct Point {
+    int x, y;
+};
+
+// Positions are cut toward zero to whole pixels, then doubled (half-pixel units).
+Point halfPixels(Vec2 p) {
+    return {int(p.x) * 2, int(p.y) * 2};
+}
+
+int64_t cross(Point a, Point b, int64_t cx, int64_t cy) {
+    return int64_t(b.x - a.x) * (cy - a.y) - int64_t(b.y - a.y) * (cx - a.x);
+}
+
+bool isTopLeft(Point a, Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// x / 255 cut toward zero, for x in 0..65535.
+inline uint32_t div255(uint32_t x) {
+    return (x * 0x8081u) >> 23;
+}
+
+// The renderer's blend: the texel's colour weighted by its alpha, over the pixel weighted by the rest,
+// each product cut toward zero.
+inline uint32_t blendAlpha(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t na = 255 - a;
+    const uint32_t outA = a + div255(na * (d >> 24));
+    const uint32_t r = div255(((s >> 16) & 255) * a) + div255(na * ((d >> 16) & 255));
+    const uint32_t g = div255(((s >> 8) & 255) * a) + div255(na * ((d >> 8) & 255));
+    const uint32_t b = div255((s & 255) * a) + div255(na * (d & 255));
+    return (outA << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Additive: the texel's colour weighted by its alpha, added with saturation; the pixel's alpha stays.
+inline uint32_t blendAdd(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    uint32_t r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+    if (a < 255) r = div255(r * a), g = div255(g * a), b = div255(b * a);
+    r = std::min(255u, r + ((d >> 16) & 255));
+    g = std::min(255u, g + ((d >> 8) & 255));
+    b = std::min(255u, b + (d & 255));
+    return (d & 0xff000000u) | (r << 16) | (g << 8) | b;
+}
+
+// The texel tinted by the vertex colour (truncating, as the renderer does).
+inline uint32_t modulate(uint32_t t, Color4B c) {
+    return (div255((t >> 24) * c.a) << 24) | (div255(((t >> 16) & 255) * c.r) << 16) |
+           (div255(((t >> 8) & 255) * c.g) << 8) | div255((t & 255) * c.b);
+}
+
+} // namespace
+
+PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight) {
+    const Point p[3] = {halfPixels(a.pos), halfPixels(b.pos), halfPixels(c.pos)};
+    const int minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const int minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    PixelBox box{minX >> 1, minY >> 1, (minX >> 1) + ((maxX - minX) >> 1),
+                 (minY >> 1) + ((maxY - minY) >> 1)};
+    box.x0 = std::max(box.x0, 0), box.y0 = std::max(box.y0, 0);
+    box.x1 = std::min(box.x1, targetWidth), box.y1 = std::min(box.y1, targetHeight);
+    return box;
+}
+
+void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& va, const Vertex& vb,
+                   const Vertex& vc, BlendMode mode) {
+    const Point d0 = halfPixels(va.pos), d1 = halfPixels(vb.pos), d2 = halfPixels(vc.pos);
+    int64_t area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    PixelBox box = triangleBox(va, vb, vc, dst.targetWidth, dst.targetHeight);
+    if (box.empty()) return;
+
+    // Texel corners; the interpolation reaches its far ends, so those are pulled in by one texel.
+    Point s0{int(va.uv.x * float(tex.width)), int(va.uv.y * float(tex.height))};
+    Point s1{int(vb.uv.x * float(tex.width)), int(vb.uv.y * float(tex.height))};
+    Point s2{int(vc.uv.x * float(tex.width)), int(vc.uv.y * float(tex.height))};
+    const int sMinX = std::min({s0.x, s1.x, s2.x}), sMaxX = std::max({s0.x, s1.x, s2.x});
+    const int sMinY = std::min({s0.y, s1.y, s2.y}), sMaxY = std::max({s0.y, s1.y, s2.y});
+    if (sMaxX > sMinX)
+        for (Point* s : {&s0, &s1, &s2})
+            if (s->x == sMaxX) --s->x;
+    if (sMaxY > sMinY)
+        for (Point* s : {&s0, &s1, &s2})
+            if (s->y == sMaxY) --s->y;
+
+    const bool clockwise = area > 0;
+    area = std::llabs(area);
+    const int sign = clockwise ? 1 : -1;
+    // Steps of the three edge functions per pixel to the right and per row down.
+    const int64_t stepX0 = int64_t(d1.y - d2.y) * 2 * sign, stepY0 = int64_t(d2.x - d1.x) * 2 * sign;
+    const int64_t stepX1 = int64_t(d2.y - d0.y) * 2 * sign, stepY1 = int64_t(d0.x - d2.x) * 2 * sign;
+    const int64_t stepX2 = int64_t(d0.y - d1.y) * 2 * sign, stepY2 = int64_t(d1.x - d0.x) * 2 * sign;
+    const int64_t px = int64_t(box.x0) * 2 + 1, py = int64_t(box.y0) * 2 + 1;
+    int64_t row0 = cross(d1, d2, px, py) * sign, row1 = cross(d2, d0, px, py) * sign,
+            row2 = cross(d0, d1, px, py) * sign;
+    const int64_t bias0 = isTopLeft(d1, d2, clockwise) ? 0 : -1;
+    const int64_t bias1 = isTopLeft(d2, d0, clockwise) ? 0 : -1;
+    const int64_t bias2 = isTopLeft(d0, d1, clockwise) ? 0 : -1;
+    const int64_t su0 = s0.x - s2.x, su1 = s1.x - s2.x, sv0 = s0.y - s2.y, sv1 = s1.y - s2.y;
+    const int64_t su2 = int64_t(s2.x) * area, sv2 = int64_t(s2.y) * area;
+    const Color4B colour = va.color;
+
+    for (int y = box.y0; y < box.y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
+        uint32_t* out = dst.pixels + size_t(y - dst.originY) * size_t(dst.pitch) - dst.originX;
+        int64_t w0 = row0, w1 = row1, w2 = row2;
+        for (int x = box.x0; x < box.x1; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
+            if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
+            const int u = int((w0 * su0 + w1 * su1 + su2) / area);
+            const int v = int((w0 * sv0 + w1 * sv1 + sv2) / area);
+            const uint32_t t = modulate(tex.pixels[size_t(v) * size_t(tex.width) + size_t(u)], colour);
+            out[x] = mode == BlendMode::Additive ? blendAdd(t, out[x]) : blendAlpha(t, out[x]);
+        }
+    }
+}
+
+} // namespace eng::soft
