@@ -14,31 +14,29 @@ namespace eng {
 namespace {
 
 // Collects menus and layers in drawing order.
-void collect(Node* n, std::vector<RefPtr<Menu>>& menus, std::vector<RefPtr<Layer>>& layers) {
-    if (auto* m = dynamic_cast<Menu*>(n)) menus.emplace_back(m);
-    if (auto* l = dynamic_cast<Layer*>(n)) layers.emplace_back(l);
+void collect(Node* n, std::vector<Menu*>& menus, std::vector<Layer*>& layers) {
+    if (auto* m = dynamic_cast<Menu*>(n)) menus.push_back(m);
+    if (auto* l = dynamic_cast<Layer*>(n)) layers.push_back(l);
     std::vector<Node*> kids;
     for (auto& c : n->children()) kids.push_back(c.get());
     std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) { return a->zOrder() < b->zOrder(); });
     for (Node* c : kids) collect(c, menus, layers);
 }
 
-// The menus and layers of the running scene, top-most first, held for the whole dispatch so that
-// handlers may change the tree or replace the scene.
-struct Targets {
-    RefPtr<Node> scene;
-    std::vector<RefPtr<Menu>> menus;
-    std::vector<RefPtr<Layer>> layers;
-
-    Targets() : scene(Director::instance().runningScene()) {
-        if (!scene) return;
-        collect(scene.get(), menus, layers);
-        std::reverse(menus.begin(), menus.end());
-        std::reverse(layers.begin(), layers.end());
-    }
-};
-
 } // namespace
+
+const TouchDispatcher::Targets& TouchDispatcher::targetsOf(Node* scene, Targets& nested) {
+    Targets& t = depth_ > 0 ? nested : targets_;
+    if (&t == &targets_ && t.scene == scene && t.version == Node::treeVersion()) return t;
+    t.scene = scene;
+    t.version = Node::treeVersion();
+    t.menus.clear();
+    t.layers.clear();
+    collect(scene, t.menus, t.layers);
+    std::reverse(t.menus.begin(), t.menus.end());
+    std::reverse(t.layers.begin(), t.layers.end());
+    return t;
+}
 
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
@@ -46,6 +44,7 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::reset() {
     active_.clear();
     claimed_.clear();
+    targets_.scene = nullptr; // collected again for the next scene
 }
 
 void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) {
@@ -62,14 +61,35 @@ void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& 
 }
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& input) {
-    Targets targets;
-    if (!targets.scene) return;
-    auto& menus = targets.menus;
-    auto& layers = targets.layers;
+    Node* scene = Director::instance().runningScene();
+    if (!scene) return;
+    Targets nested;
+    const Targets& targets = targetsOf(scene, nested);
+    const auto& menus = targets.menus;
+    const auto& layers = targets.layers;
+    const size_t heldFrom = held_.size();
+    held_.emplace_back(scene);
+    for (Menu* m : menus) held_.emplace_back(m);
+    for (Layer* l : layers) held_.emplace_back(l);
+    // Scratch lists of this dispatch; one inside a handler has its own.
+    std::vector<Touch> nestedFree;
+    std::vector<Touch*> nestedSet;
+    std::vector<Touch>& free = depth_ > 0 ? nestedFree : free_;
+    std::vector<Touch*>& set = depth_ > 0 ? nestedSet : set_;
+    free.clear();
+    set.clear();
+    ++depth_;
+    deliver(phase, input, menus, layers, free, set);
+    --depth_;
+    held_.erase(held_.begin() + std::ptrdiff_t(heldFrom), held_.end());
+}
 
-    std::vector<Touch> free;
+void TouchDispatcher::deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& input,
+                              const std::vector<Menu*>& menus, const std::vector<Layer*>& layers,
+                              std::vector<Touch>& free, std::vector<Touch*>& set) {
     for (auto [id, loc] : input) {
-        if (trace::on()) trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
+        if (trace::on())
+            trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
         Touch t;
         if (phase == Phase::Began) {
             t = {id, loc, loc, loc};
@@ -87,9 +107,9 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 
         if (phase == Phase::Began) {
             bool taken = false;
-            for (auto& m : menus) {
+            for (Menu* m : menus) {
                 if (m->isRunning() && m->touchBegan(t)) {
-                    claimed_[id] = m;
+                    claimed_[id] = RefPtr<Menu>(m);
                     taken = true;
                     break;
                 }
@@ -115,9 +135,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
     }
     if (free.empty()) return;
 
-    std::vector<Touch*> set;
     for (auto& t : free) set.push_back(&t);
-    for (auto& l : layers) {
+    for (Layer* l : layers) {
         if (!l->isRunning() || !l->isTouchEnabled()) continue;
         switch (phase) {
         case Phase::Began:
@@ -137,9 +156,18 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 }
 
 void TouchDispatcher::backKey() {
-    Targets targets;
-    for (auto& l : targets.layers)
+    Node* scene = Director::instance().runningScene();
+    if (!scene) return;
+    Targets nested;
+    const Targets& targets = targetsOf(scene, nested);
+    const size_t heldFrom = held_.size();
+    held_.emplace_back(scene);
+    for (Layer* l : targets.layers) held_.emplace_back(l);
+    ++depth_;
+    for (Layer* l : targets.layers)
         if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();
+    --depth_;
+    held_.erase(held_.begin() + std::ptrdiff_t(heldFrom), held_.end());
 }
 
 } // namespace eng

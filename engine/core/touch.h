@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class Layer;
 class Menu;
 class Node;
 
@@ -35,9 +36,28 @@ class TouchDispatcher {
 
   private:
     enum class Phase { Began, Moved, Ended, Cancelled };
+    // The menus and layers of a scene, top-most first.
+    struct Targets {
+        const Node* scene = nullptr;
+        uint64_t version = 0;
+        std::vector<Menu*> menus;
+        std::vector<Layer*> layers;
+    };
+    // The running scene's targets, collected again only when a tree changed (or, for a dispatch
+    // inside a handler, into the caller's list); every one is held until the dispatch ends, so that
+    // handlers may change the tree or replace the scene.
+    const Targets& targetsOf(Node* scene, Targets& nested);
     void dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
+    void deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& touches,
+                 const std::vector<Menu*>& menus, const std::vector<Layer*>& layers, std::vector<Touch>& free,
+                 std::vector<Touch*>& set);
     std::map<int, Touch> active_;
     std::map<int, RefPtr<Menu>> claimed_;
+    Targets targets_;
+    std::vector<RefPtr<Node>> held_;
+    std::vector<Touch> free_;
+    std::vector<Touch*> set_;
+    int depth_ = 0;
 };
 
 } // namespace eng

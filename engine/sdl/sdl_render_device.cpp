@@ -34,9 +34,11 @@ class SdlTexture : public Texture {
     ~SdlTexture() override {
         if (device_) device_->textureGone(this);
         if (tex) SDL_DestroyTexture(tex);
+        if (twin) SDL_DestroyTexture(twin);
     }
     void forget() {
         tex = nullptr;
+        twin = nullptr;
         device_ = nullptr;
     }
     SDL_Texture* tex;
@@ -44,6 +46,10 @@ class SdlTexture : public Texture {
     bool opaque = false;
     // The ARGB pixels of a small picture, kept for the particle blitter.
     std::vector<uint32_t> texels;
+    // The same small picture for drawing into render targets: SDL re-binds a picture (allocating) each
+    // time it is drawn somewhere else than the last time, as a trace dot stamped into its target and
+    // drawn on the screen in every frame would be.
+    SDL_Texture* twin = nullptr;
 
   private:
     SdlRenderDevice* device_;
@@ -242,11 +248,17 @@ bool SdlRenderDevice::worthDrawing(const Vertex* v, int n) const {
 // size they are drawn at, and the copy is blended unscaled; every scaled picture takes this one path,
 // so a frame looks the same whether its copies are new or kept. Copies not drawn for a while go.
 SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
-    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
-    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
-    if ((iw == tex->width() && ih == tex->height()) || size_t(iw) * ih > kMaxCopiedPixels / 4) return nullptr;
+    return copyAtSize(tex, iw, ih);
+}
+
+SDL_Texture* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
+    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
+    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
+    if (iw <= 0 || ih <= 0 || (iw == tex->width() && ih == tex->height()) ||
+        size_t(iw) * ih > kMaxCopiedPixels / 4)
+        return nullptr;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     if (copy.tex) return copy.tex;
@@ -393,6 +405,14 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     bool flipH = v[3].uv.x == 1, flipV = (v[3].uv.y == 1) != mirrored;
     SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    if (target_ && shortcuts_ && !tex->texels.empty()) {
+        if (!tex->twin) {
+            tex->twin = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tex->width(),
+                                          tex->height());
+            if (tex->twin) SDL_UpdateTexture(tex->twin, nullptr, tex->texels.data(), tex->width() * 4);
+        }
+        if (tex->twin) t = tex->twin;
+    }
     auto tint = [&](SDL_Texture* into, SDL_BlendMode mode) {
         SDL_SetTextureColorMod(into, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(into, c.a);
@@ -400,13 +420,24 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     };
     if (flip == 0 && std::fabs(angle) < 1e-3) {
         int shownW = tex->width(), shownH = tex->height();
+        // The renderer cuts the rectangle to whole pixels.
+        const int x = int(dst.x), y = int(dst.y);
         if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
             t = copy;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));
+        } else if (shortcuts_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
+                   crossesEdge(x, y, int(dst.w), int(dst.h))) {
+            // Stretched over an edge of the target, the renderer stretches into a scratch surface of
+            // the cut size first and blends that; a kept copy of that size is the same without a
+            // surface made and freed per draw.
+            if (SDL_Texture* copy = copyAtSize(tex, int(dst.w), int(dst.h))) {
+                t = copy;
+                shownW = int(dst.w), shownH = int(dst.h);
+                dst = {float(x), float(y), float(shownW), float(shownH)};
+            }
         }
-        // The renderer cuts the rectangle to whole pixels. Unscaled, an opaque picture at full opacity
-        // replaces the pixels under it whether blended or not; not blending is a plain copy.
-        const int x = int(dst.x), y = int(dst.y);
+        // Unscaled, an opaque picture at full opacity replaces the pixels under it whether blended or
+        // not; not blending is a plain copy.
         const bool copiesPixels = shortcuts_ && tex->opaque && c.a == 255 && b == BlendMode::Alpha &&
                                   int(dst.w) == shownW && int(dst.h) == shownH;
         if (!target_) {
@@ -433,6 +464,11 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     }
     sdlDrew();
     return true;
+}
+
+bool SdlRenderDevice::crossesEdge(int x, int y, int w, int h) const {
+    const Size out = target_ ? Size(float(target_->width()), float(target_->height())) : outputSize();
+    return x < 0 || y < 0 || float(x + w) > out.width || float(y + h) > out.height;
 }
 
 SDL_Surface* SdlRenderDevice::screenPixels() const {
@@ -526,10 +562,13 @@ Image SdlRenderDevice::readPixels(Texture* target) {
     else
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    // Read in the renderer's own format (a plain copy) and swap red and blue here: SDL's general
+    // conversion costs several times more on a tablet-sized picture.
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, img.rgba.data(), w * 4) != 0) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
         img = {};
     }
+    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) std::swap(img.rgba[i], img.rgba[i + 2]);
     setTarget(saved);
     return img;
 }
