@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::soft {
 namespace {
 
@@ -63,6 +67,91 @@ inline uint32_t modulate(uint32_t t, Color4B c) {
            (div255(((t >> 8) & 255) * c.g) << 8) | div255((t & 255) * c.b);
 }
 
+// floor(a / b) for b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return q - ((a % b != 0) && (a < 0));
+}
+
+// Narrows [first, last] to the x where value + x * step >= 0; false when nothing is left.
+inline bool clampSpan(int64_t value, int64_t step, int64_t& first, int64_t& last) {
+    if (step > 0)
+        first = std::max(first, -floorDiv(value, step)); // ceil(-value / step)
+    else if (step < 0)
+        last = std::min(last, floorDiv(value, -step));
+    else if (value < 0)
+        return false;
+    return first <= last;
+}
+
+// A constant step of a quotient by the area, split into whole and remainder.
+struct Step {
+    int64_t whole, rest;
+    static Step of(int64_t d, int64_t area) {
+        const int64_t q = floorDiv(d, area);
+        return {q, d - q * area};
+    }
+};
+
+// The quotient of a growing numerator by the area, kept exact with its remainder (0 <= r < area).
+struct Walker {
+    int64_t q, r;
+    static Walker at(int64_t n, int64_t area) {
+        const int64_t q = floorDiv(n, area);
+        return {q, n - q * area};
+    }
+    void step(const Step& s, int64_t area) {
+        q += s.whole;
+        r += s.rest;
+        if (r >= area) r -= area, ++q;
+    }
+};
+
+#if defined(__SSE2__)
+// n texels tinted by colour and blended over n pixels, two at a time, channels as 16-bit lanes. As
+// blendAlpha and blendAdd would: x / 255 is the high half of x * 0x8081 shifted by 7, exact for every
+// product of two bytes, and the formulas need no special case (a clear texel gives the pixel back, an
+// opaque one itself).
+void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B c, BlendMode mode) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_setr_epi16(c.b, c.g, c.r, c.a, c.b, c.g, c.r, c.a);
+    const __m128i k8081 = _mm_set1_epi16(short(0x8081));
+    const __m128i k255 = _mm_set1_epi16(255);
+    // The alpha lanes of the weights: 255 (alpha is kept whole) when blending, 0 (alpha stays) when adding.
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i alphaLane = mode == BlendMode::Additive ? zero : _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, k8081), 7); };
+    auto blend2 = [&](__m128i t8, __m128i d8) {
+        const __m128i m = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(t8, zero), tint));
+        const __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i p = div255(_mm_mullo_epi16(m, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLane)));
+        const __m128i d = _mm_unpacklo_epi8(d8, zero);
+        if (mode == BlendMode::Additive) return _mm_adds_epu8(_mm_packus_epi16(p, zero), d8);
+        const __m128i q = div255(_mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
+        return _mm_packus_epi16(_mm_add_epi16(p, q), zero);
+    };
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const __m128i r = blend2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + k)),
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + k)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), r);
+    }
+    if (k < n)
+        out[k] = uint32_t(
+            _mm_cvtsi128_si32(blend2(_mm_cvtsi32_si128(int(texels[k])), _mm_cvtsi32_si128(int(out[k])))));
+}
+#else
+// n texels tinted by colour and blended over n pixels, each as blendAlpha or blendAdd would.
+void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, BlendMode mode) {
+    for (int k = 0; k < n; ++k) {
+        if ((texels[k] >> 24) == 0) continue; // a clear texel leaves the pixel in both blends
+        const uint32_t t = modulate(texels[k], colour);
+        out[k] = mode == BlendMode::Additive ? blendAdd(t, out[k]) : blendAlpha(t, out[k]);
+    }
+}
+#endif
+
 } // namespace
 
 PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight) {
@@ -113,16 +202,36 @@ void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& va, co
     const int64_t su0 = s0.x - s2.x, su1 = s1.x - s2.x, sv0 = s0.y - s2.y, sv1 = s1.y - s2.y;
     const int64_t su2 = int64_t(s2.x) * area, sv2 = int64_t(s2.y) * area;
     const Color4B colour = va.color;
+    // Per pixel to the right, the interpolated texture coordinates (times the area) grow by these.
+    const int64_t du = stepX0 * su0 + stepX1 * su1, dv = stepX0 * sv0 + stepX1 * sv1;
+    const Step stepU = Step::of(du, area), stepV = Step::of(dv, area);
 
     for (int y = box.y0; y < box.y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
-        uint32_t* out = dst.pixels + size_t(y - dst.originY) * size_t(dst.pitch) - dst.originX;
-        int64_t w0 = row0, w1 = row1, w2 = row2;
-        for (int x = box.x0; x < box.x1; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
-            if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
-            const int u = int((w0 * su0 + w1 * su1 + su2) / area);
-            const int v = int((w0 * sv0 + w1 * sv1 + sv2) / area);
-            const uint32_t t = modulate(tex.pixels[size_t(v) * size_t(tex.width) + size_t(u)], colour);
-            out[x] = mode == BlendMode::Additive ? blendAdd(t, out[x]) : blendAlpha(t, out[x]);
+        // The row's pixels inside all three edges, from the edge functions solved for x.
+        int64_t first = 0, last = box.x1 - box.x0 - 1;
+        if (!clampSpan(row0 + bias0, stepX0, first, last) || !clampSpan(row1 + bias1, stepX1, first, last) ||
+            !clampSpan(row2 + bias2, stepX2, first, last))
+            continue;
+        uint32_t* out = dst.pixels + size_t(y - dst.originY) * size_t(dst.pitch) - dst.originX + box.x0;
+#if defined(__SSE2__)
+        // A cloud's pixels are scattered over a screen far larger than the caches: the row below is
+        // fetched while this one blends.
+        if (y + 1 < box.y1)
+            for (int64_t x = first; x <= last + 15; x += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(out + dst.pitch + x), _MM_HINT_T0);
+#endif
+        const int64_t w0 = row0 + first * stepX0, w1 = row1 + first * stepX1;
+        Walker u = Walker::at(w0 * su0 + w1 * su1 + su2, area),
+               v = Walker::at(w0 * sv0 + w1 * sv1 + sv2, area);
+        // The span's texels are gathered a chunk at a time and blended together.
+        constexpr int kChunk = 64;
+        uint32_t texels[kChunk];
+        for (int64_t x = first; x <= last;) {
+            const int n = int(std::min<int64_t>(kChunk, last - x + 1));
+            for (int k = 0; k < n; ++k, u.step(stepU, area), v.step(stepV, area))
+                texels[k] = tex.pixels[size_t(v.q) * size_t(tex.width) + size_t(u.q)];
+            blendSpan(out + x, texels, n, colour, mode);
+            x += n;
         }
     }
 }
