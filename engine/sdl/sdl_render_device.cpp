@@ -133,6 +133,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    stamps_.at.clear(); // nothing is drawn any more
+    if (stampScratch_) SDL_DestroyTexture(stampScratch_);
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.tex);
     scaled_.clear();
     for (auto& [key, copy] : turned_)
@@ -195,11 +197,13 @@ RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
 }
 
 void SdlRenderDevice::setTarget(Texture* target) {
+    flushStamps();
     target_ = target;
     SDL_SetRenderTarget(renderer_, raw(target));
 }
 
 void SdlRenderDevice::clear(Color4B c) {
+    flushStamps();
     if (!target_ && software_ && shortcuts_) {
         // The screen's clear waits: an opaque picture over the whole screen makes it needless.
         clearPending_ = true;
@@ -319,6 +323,7 @@ bool SdlRenderDevice::evictOldestCopy() {
 }
 
 void SdlRenderDevice::textureGone(SdlTexture* tex) {
+    if (stamps_.tex == tex) flushStamps();
     live_.erase(tex);
     for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
          it != turned_.end() && std::get<0>(it->first) == tex;) {
@@ -425,6 +430,10 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
         if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
             t = copy;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));
+        } else if (target_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
+                   !crossesEdge(x, y, int(dst.w), int(dst.h)) &&
+                   batchStamp(tex, x, y, int(dst.w), int(dst.h), c, b)) {
+            return true;
         } else if (shortcuts_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
                    crossesEdge(x, y, int(dst.w), int(dst.h))) {
             // Stretched over an edge of the target, the renderer stretches into a scratch surface of
@@ -448,9 +457,11 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
             else
                 clearIfPending();
         }
+        flushStamps();
         tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
+        flushStamps();
         if (!target_) clearIfPending();
         if (const TurnedCopy* copy = turnedCopy(tex, w, h, angle, flip)) {
             const SDL_FRect at{float(int(dst.x) - copy->offsetX), float(int(dst.y) - copy->offsetY),
@@ -464,6 +475,77 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     }
     sdlDrew();
     return true;
+}
+
+bool SdlRenderDevice::batchStamp(SdlTexture* tex, int x, int y, int w, int h, Color4B c, BlendMode b) {
+    constexpr size_t kMaxStampPixels = 128 * 128;
+    if (!shortcuts_ || tex->texels.empty() || w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxStampPixels ||
+        (b != BlendMode::Alpha && b != BlendMode::Additive))
+        return false;
+    Stamps& s = stamps_;
+    if (!s.at.empty() && (s.tex != tex || s.w != w || s.h != h || !(s.colour == c) || s.blend != b))
+        flushStamps();
+    if (s.at.empty()) {
+        s.tex = tex, s.w = w, s.h = h, s.colour = c, s.blend = b;
+        s.x0 = x, s.y0 = y, s.x1 = x + w, s.y1 = y + h;
+    }
+    s.at.emplace_back(x, y);
+    s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y);
+    s.x1 = std::max(s.x1, x + w), s.y1 = std::max(s.y1, y + h);
+    return true;
+}
+
+// The stamps' box is read back, each stamp blended into it as SDL's stretching blitter would (nearest
+// texels stepped in 16.16 fixed point from half a step, the tint, the blend's rounding), and the box
+// copied back unblended: the target's own pixels, one read and one copy for the lot.
+void SdlRenderDevice::flushStamps() {
+    Stamps& s = stamps_;
+    if (s.at.empty()) return;
+    const SDL_Rect box{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
+    stampPixels_.resize(size_t(box.w) * size_t(box.h));
+    const bool read =
+        SDL_RenderReadPixels(renderer_, &box, kTextureFormat, stampPixels_.data(), box.w * 4) == 0;
+    if (read && (!stampScratch_ || stampScratchW_ < box.w || stampScratchH_ < box.h)) {
+        if (stampScratch_) SDL_DestroyTexture(stampScratch_);
+        stampScratchW_ = std::max(stampScratchW_, box.w), stampScratchH_ = std::max(stampScratchH_, box.h);
+        stampScratch_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                          stampScratchW_, stampScratchH_);
+    }
+    if (!read || !stampScratch_) {
+        // Without the pixels the stamps go one by one as SDL draws them.
+        ENG_WARN("stamps drawn one by one: %s", SDL_GetError());
+        for (auto [x, y] : s.at) {
+            const SDL_Rect at{x, y, s.w, s.h};
+            SDL_SetTextureColorMod(s.tex->tex, s.colour.r, s.colour.g, s.colour.b);
+            SDL_SetTextureAlphaMod(s.tex->tex, s.colour.a);
+            SDL_SetTextureBlendMode(s.tex->tex, sdlBlend(s.blend));
+            SDL_RenderCopy(renderer_, s.tex->tex, nullptr, &at);
+        }
+        s.at.clear();
+        sdlDrew();
+        return;
+    }
+    // The stretched texels, the same for every stamp.
+    const int tw = s.tex->width(), th = s.tex->height();
+    const uint32_t incX = (uint32_t(tw) << 16) / uint32_t(s.w), incY = (uint32_t(th) << 16) / uint32_t(s.h);
+    stampTexels_.resize(size_t(s.w) * size_t(s.h));
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < s.h; ++j, posY += incY) {
+        uint32_t posX = incX / 2;
+        for (int i = 0; i < s.w; ++i, posX += incX)
+            stampTexels_[size_t(j) * size_t(s.w) + size_t(i)] =
+                s.tex->texels[size_t(posY >> 16) * size_t(tw) + size_t(posX >> 16)];
+    }
+    for (auto [x, y] : s.at)
+        for (int j = 0; j < s.h; ++j)
+            soft::blendSpan(&stampPixels_[size_t(y - box.y + j) * size_t(box.w) + size_t(x - box.x)],
+                            &stampTexels_[size_t(j) * size_t(s.w)], s.w, s.colour, s.blend);
+    s.at.clear();
+    const SDL_Rect from{0, 0, box.w, box.h};
+    SDL_UpdateTexture(stampScratch_, &from, stampPixels_.data(), box.w * 4);
+    SDL_SetTextureBlendMode(stampScratch_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, stampScratch_, &from, &box);
+    sdlDrew();
 }
 
 bool SdlRenderDevice::crossesEdge(int x, int y, int w, int h) const {
@@ -539,6 +621,7 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
     if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) &&
         drawQuadAsCopy(static_cast<SdlTexture*>(tex), v, b))
         return;
+    flushStamps();
     if (!target_) clearIfPending();
     if (t && n > 4 && n % 4 == 0 && ni == n / 4 * 6 &&
         drawQuadsIntoPixels(static_cast<SdlTexture*>(tex), v, n / 4, idx, b))
@@ -553,6 +636,7 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
 }
 
 Image SdlRenderDevice::readPixels(Texture* target) {
+    flushStamps();
     if (!target) clearIfPending();
     Texture* saved = target_;
     setTarget(target);
@@ -584,6 +668,7 @@ Size SdlRenderDevice::outputSize() const {
 }
 
 void SdlRenderDevice::present() {
+    flushStamps();
     clearIfPending();
     sdlQueued_ = false; // presenting (or reading back) runs what SDL has queued
     if (window_) SDL_RenderPresent(renderer_);
@@ -592,6 +677,7 @@ void SdlRenderDevice::present() {
 }
 
 void SdlRenderDevice::reloadState() {
+    flushStamps();
     // SDL keeps textures across a renderer reset; only the target binding and draw state are lost.
     SDL_SetRenderTarget(renderer_, raw(target_));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

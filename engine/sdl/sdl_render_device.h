@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -57,6 +59,10 @@ class SdlRenderDevice : public RenderDevice {
     struct TurnedCopy;
     const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
     bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
+    // Small stretched pictures drawn into a target one after another (a trace's dots) are kept and
+    // blended together into the target's pixels when anything else happens.
+    bool batchStamp(SdlTexture* tex, int x, int y, int w, int h, Color4B c, BlendMode b);
+    void flushStamps();
     SDL_Surface* screenPixels() const;
     // Draws that SDL has queued are done before pixels are touched directly.
     void sdlDrew() { sdlQueued_ = true; }
@@ -92,6 +98,17 @@ class SdlRenderDevice : public RenderDevice {
     std::map<TurnedKey, TurnedCopy> turned_;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    struct Stamps {
+        SdlTexture* tex = nullptr;
+        int w = 0, h = 0;
+        Color4B colour;
+        BlendMode blend = BlendMode::Alpha;
+        std::vector<std::pair<int, int>> at; // top-left corners, in target pixels
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // their box
+    } stamps_;
+    std::vector<uint32_t> stampPixels_, stampTexels_;
+    SDL_Texture* stampScratch_ = nullptr;
+    int stampScratchW_ = 0, stampScratchH_ = 0;
     bool shortcuts_ = true;
     bool sdlQueued_ = false;
     bool clearPending_ = false;

@@ -107,6 +107,8 @@ struct Walker {
     }
 };
 
+} // namespace
+
 #if defined(__SSE2__)
 // n texels tinted by colour and blended over n pixels, two at a time, channels as 16-bit lanes. As
 // blendAlpha and blendAdd would: x / 255 is the high half of x * 0x8081 shifted by 7, exact for every
@@ -151,8 +153,6 @@ void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, Ble
     }
 }
 #endif
-
-} // namespace
 
 PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight) {
     const Point p[3] = {halfPixels(a.pos), halfPixels(b.pos), halfPixels(c.pos)};

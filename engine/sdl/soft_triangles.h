@@ -34,6 +34,10 @@ struct PixelBox {
 };
 PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight);
 
+// n texels tinted by colour and blended over n pixels (Alpha or Additive), as the renderer's stretching
+// blitter does.
+void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, BlendMode mode);
+
 // One triangle of uniform colour (a's colour), Alpha or Additive blending; the area must hold the
 // triangle's box.
 void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& a, const Vertex& b, const Vertex& c,

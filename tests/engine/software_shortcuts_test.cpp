@@ -197,3 +197,50 @@ TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne
         EXPECT_EQ(differences(), 0);
     }
 }
+
+TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
+    const RefPtr<Texture> dotPicture = engine.device()->createTexture(patterned(34, 34));
+    struct Case {
+        float scale;
+        Color3B tint;
+        uint8_t opacity;
+        BlendMode blend;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0.7f, {255, 225, 255}, 255, BlendMode::Alpha, "the trace's tinted dot"},
+        {0.7f, {255, 255, 255}, 255, BlendMode::Alpha, "untinted"},
+        {1.9f, {200, 255, 90}, 140, BlendMode::Alpha, "larger and half clear"},
+        {0.45f, {255, 255, 255}, 200, BlendMode::Additive, "additive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stroke across the target, over its edges, with a flat square drawn in the middle of it.
+        auto stroke = [&](bool shortcuts) {
+            engine.device()->setShortcuts(shortcuts);
+            auto target = RenderTexture::create(200, 150);
+            target->clear({30, 60, 90, 200});
+            auto dot = Sprite::createWithTexture(dotPicture.get());
+            dot->setScale(c.scale);
+            dot->setColor(c.tint);
+            dot->setOpacity(c.opacity);
+            dot->setBlendMode(c.blend);
+            auto square = LayerColor::create({250, 10, 10, 128}, {30, 30});
+            square->setPosition(80, 60);
+            target->begin();
+            for (int i = 0; i < 240; ++i) {
+                dot->setPosition(-15.0f + float(i) * 0.97f, 160.0f - float(i) * 0.71f);
+                target->drawNode(dot.get());
+                if (i == 120) target->drawNode(square.get());
+            }
+            target->end();
+            return target->newImage();
+        };
+        const Image own = stroke(false), fast = stroke(true);
+        ASSERT_EQ(own.rgba.size(), fast.rgba.size());
+        long differing = 0;
+        for (size_t i = 0; i < own.rgba.size(); i += 4)
+            differing += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
+        EXPECT_EQ(differing, 0);
+    }
+}
