@@ -525,21 +525,10 @@ void SdlRenderDevice::flushStamps() {
         sdlDrew();
         return;
     }
-    // The stretched texels, the same for every stamp.
-    const int tw = s.tex->width(), th = s.tex->height();
-    const uint32_t incX = (uint32_t(tw) << 16) / uint32_t(s.w), incY = (uint32_t(th) << 16) / uint32_t(s.h);
-    stampTexels_.resize(size_t(s.w) * size_t(s.h));
-    uint32_t posY = incY / 2;
-    for (int j = 0; j < s.h; ++j, posY += incY) {
-        uint32_t posX = incX / 2;
-        for (int i = 0; i < s.w; ++i, posX += incX)
-            stampTexels_[size_t(j) * size_t(s.w) + size_t(i)] =
-                s.tex->texels[size_t(posY >> 16) * size_t(tw) + size_t(posX >> 16)];
-    }
+    const soft::PixelArea area{stampPixels_.data(), box.w, box.h, box.w, box.x, box.y, box.w, box.h};
+    const soft::Texels texels{s.tex->texels.data(), s.tex->width(), s.tex->height()};
     for (auto [x, y] : s.at)
-        for (int j = 0; j < s.h; ++j)
-            soft::blendSpan(&stampPixels_[size_t(y - box.y + j) * size_t(box.w) + size_t(x - box.x)],
-                            &stampTexels_[size_t(j) * size_t(s.w)], s.w, s.colour, s.blend);
+        soft::blendStretched(area, texels, texels.width, texels.height, x, y, s.w, s.h, s.colour, s.blend);
     s.at.clear();
     const SDL_Rect from{0, 0, box.w, box.h};
     SDL_UpdateTexture(stampScratch_, &from, stampPixels_.data(), box.w * 4);
@@ -599,13 +588,27 @@ bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int 
         const bool even = p[1].color == p[0].color && p[2].color == p[0].color && p[3].color == p[0].color;
         const bool upright = (p[0].pos.y == p[1].pos.y && p[1].pos.x == p[2].pos.x) ||
                              (p[0].pos.x == p[1].pos.x && p[1].pos.y == p[2].pos.y);
-        if (!even || upright) {
+        // An upright quad SDL draws as a stretched copy between its top-left (v3) and bottom-right (v1)
+        // corners, each cut to whole pixels, of all but the last column and row of texels (as its
+        // triangles would reach); inside the screen and stretched, that is blended here.
+        const int x = int(p[3].pos.x), y = int(p[3].pos.y);
+        const int w = int(p[1].pos.x) - x, h = int(p[1].pos.y) - y;
+        const bool stretched = upright && p[0].pos.y == p[1].pos.y && p[3].uv == Vec2{0, 0} &&
+                               p[1].uv == Vec2{1, 1} && w > 0 && h > 0 && tex->width() > 1 &&
+                               tex->height() > 1 && (w != tex->width() - 1 || h != tex->height() - 1) &&
+                               x >= 0 && y >= 0 && x + w <= screen->w && y + h <= screen->h;
+        if (!even || (upright && !stretched)) {
             if (sdlRun < 0) sdlRun = q;
             continue;
         }
         sendRun(q);
         if (p[0].color.a == 0) continue;
         finishSdlDraws();
+        if (stretched) {
+            soft::blendStretched(area, texels, texels.width - 1, texels.height - 1, x, y, w, h, p[0].color,
+                                 b);
+            continue;
+        }
         soft::blendTriangle(area, texels, p[0], p[1], p[2], b);
         soft::blendTriangle(area, texels, p[0], p[2], p[3], b);
     }

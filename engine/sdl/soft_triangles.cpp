@@ -154,6 +154,28 @@ void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, Ble
 }
 #endif
 
+void blendStretched(const PixelArea& dst, const Texels& tex, int srcW, int srcH, int x, int y, int w, int h,
+                    Color4B colour, BlendMode mode) {
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const uint32_t incX = (uint32_t(srcW) << 16) / uint32_t(w);
+    const uint32_t incY = (uint32_t(srcH) << 16) / uint32_t(h);
+    constexpr int kChunk = 64;
+    uint32_t texels[kChunk];
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY) {
+        const uint32_t* row = tex.pixels + size_t(posY >> 16) * size_t(tex.width);
+        uint32_t* out =
+            dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + size_t(x - dst.originX);
+        uint32_t posX = incX / 2;
+        for (int i = 0; i < w;) {
+            const int n = std::min(kChunk, w - i);
+            for (int k = 0; k < n; ++k, posX += incX) texels[k] = row[posX >> 16];
+            blendSpan(out + i, texels, n, colour, mode);
+            i += n;
+        }
+    }
+}
+
 PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight) {
     const Point p[3] = {halfPixels(a.pos), halfPixels(b.pos), halfPixels(c.pos)};
     const int minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});

@@ -38,6 +38,12 @@ PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targ
 // blitter does.
 void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, BlendMode mode);
 
+// The texture's top-left srcW x srcH texels stretched over the w x h pixels at (x, y) of the target,
+// tinted and blended as the renderer's stretching blitter does (nearest texels stepped in 16.16 fixed
+// point from half a step); the area must hold the rectangle.
+void blendStretched(const PixelArea& dst, const Texels& tex, int srcW, int srcH, int x, int y, int w, int h,
+                    Color4B colour, BlendMode mode);
+
 // One triangle of uniform colour (a's colour), Alpha or Additive blending; the area must hold the
 // triangle's box.
 void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& a, const Vertex& b, const Vertex& c,
