@@ -137,8 +137,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (stampScratch_) SDL_DestroyTexture(stampScratch_);
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.tex);
     scaled_.clear();
-    for (auto& [key, copy] : turned_)
-        if (copy.tex) SDL_DestroyTexture(copy.tex);
+    for (auto& [key, copy] : turned_) destroyBands(copy);
     turned_.clear();
     for (SdlTexture* t : std::set<SdlTexture*>(live_)) t->forget();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -296,8 +295,8 @@ void SdlRenderDevice::dropStaleCopies() {
             ++it;
             continue;
         }
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        turnedPixels_ -= size_t(it->second.width) * size_t(it->second.height);
+        turnedPixels_ -= it->second.pixels;
+        destroyBands(it->second);
         it = turned_.erase(it);
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
@@ -327,8 +326,8 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     live_.erase(tex);
     for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
          it != turned_.end() && std::get<0>(it->first) == tex;) {
-        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-        turnedPixels_ -= size_t(it->second.width) * size_t(it->second.height);
+        turnedPixels_ -= it->second.pixels;
+        destroyBands(it->second);
         it = turned_.erase(it);
     }
     for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
@@ -356,7 +355,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     TurnedCopy& copy = it->second;
     const uint64_t seen = copy.lastUse;
     copy.lastUse = frame_;
-    if (copy.tex) return &copy;
+    if (copy.made) return &copy;
     // Only once the angle has held for a frame: a picture that keeps turning is turned by SDL each time.
     if (fresh || seen == frame_) return nullptr;
 
@@ -364,12 +363,11 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
     const int boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
     if (turnedPixels_ + size_t(boxW) * size_t(boxH) > kMaxTurnedPixels) return nullptr;
-    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
-    if (!made) return nullptr;
+    SDL_Texture* box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
+    if (!box) return nullptr;
     copy.offsetX = boxW / 2 - int(w * 0.5f);
     copy.offsetY = boxH / 2 - int(h * 0.5f);
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderTarget(renderer_, box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
@@ -378,12 +376,44 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_NONE);
     const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
     SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
-    sdlDrew();
+    std::vector<uint32_t> pixels(size_t(boxW) * size_t(boxH));
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
     SDL_SetRenderTarget(renderer_, raw(target_));
-    copy.tex = made;
-    copy.width = boxW, copy.height = boxH;
-    turnedPixels_ += size_t(boxW) * size_t(boxH);
+    copy.made = true;
+    if (!read) {
+        // Uncut: the whole box as one band.
+        SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
+        copy.bands.push_back({box, 0, 0, boxW, boxH});
+        copy.pixels = size_t(boxW) * size_t(boxH);
+        turnedPixels_ += copy.pixels;
+        return &copy;
+    }
+    SDL_DestroyTexture(box);
+    constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
+    for (int y0 = 0; y0 < boxH; y0 += kBandRows) {
+        const int y1 = std::min(boxH, y0 + kBandRows);
+        int left = boxW, right = -1, top = y1, bottom = y0 - 1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < boxW; ++x)
+                if (pixels[size_t(y) * size_t(boxW) + size_t(x)] >> 24) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        if (right < left) continue; // clear rows draw nothing
+        const int bw = right - left + 1, bh = bottom - top + 1;
+        SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, bw, bh);
+        if (!band) continue;
+        SDL_UpdateTexture(band, nullptr, &pixels[size_t(top) * size_t(boxW) + size_t(left)], boxW * 4);
+        copy.bands.push_back({band, left, top, bw, bh});
+        copy.pixels += size_t(bw) * size_t(bh);
+    }
+    turnedPixels_ += copy.pixels;
     return &copy;
+}
+
+void SdlRenderDevice::destroyBands(TurnedCopy& copy) {
+    for (const TurnedCopy::Band& band : copy.bands) SDL_DestroyTexture(band.tex);
+    copy.bands.clear();
 }
 
 // A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
@@ -464,10 +494,12 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
         flushStamps();
         if (!target_) clearIfPending();
         if (const TurnedCopy* copy = turnedCopy(tex, w, h, angle, flip)) {
-            const SDL_FRect at{float(int(dst.x) - copy->offsetX), float(int(dst.y) - copy->offsetY),
-                               float(copy->width), float(copy->height)};
-            tint(copy->tex, sdlBlend(b));
-            SDL_RenderCopyF(renderer_, copy->tex, nullptr, &at);
+            const int x = int(dst.x) - copy->offsetX, y = int(dst.y) - copy->offsetY;
+            for (const TurnedCopy::Band& band : copy->bands) {
+                const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
+                tint(band.tex, sdlBlend(b));
+                SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
+            }
         } else {
             tint(t, sdlBlend(b));
             SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));

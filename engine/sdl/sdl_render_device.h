@@ -89,11 +89,19 @@ class SdlRenderDevice : public RenderDevice {
     // copy is made the second frame in a row a picture is drawn at the same angle; until then (and for
     // pictures that keep turning) the entry only records that it was seen.
     struct TurnedCopy {
-        SDL_Texture* tex = nullptr;
-        int width = 0, height = 0; // the turned picture drawn in it with its corner at the offset
-        int offsetX = 0, offsetY = 0;
+        // The turned picture cut into bands of rows, each cropped to its visible pixels, so that
+        // blending it skips the clear corners a turned box has.
+        struct Band {
+            SDL_Texture* tex;
+            int x, y, w, h; // within the turned box
+        };
+        std::vector<Band> bands;
+        bool made = false;
+        size_t pixels = 0;
+        int offsetX = 0, offsetY = 0; // where the box's corner lies from the draw's cut corner, negated
         uint64_t lastUse = 0;
     };
+    static void destroyBands(TurnedCopy& copy);
     using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
     std::map<TurnedKey, TurnedCopy> turned_;
     uint64_t frame_ = 0;
