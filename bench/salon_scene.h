@@ -55,6 +55,7 @@ class SalonScene {
         engine_.driver.setDrawing(false);
         engine_.driver.step(3.5f); // every emitter at its steady count
         engine_.driver.setDrawing(true);
+        for (int i = 0; i < 10; ++i) frame(); // the renderer's kept copies made
     }
 
     // One frame as the salon runs it while a finger traces: a stroke of about ten units, then the frame.

@@ -323,6 +323,8 @@ bool SdlRenderDevice::evictOldestCopy() {
 
 void SdlRenderDevice::textureGone(SdlTexture* tex) {
     if (stamps_.tex == tex) flushStamps();
+    for (Sighting& s : sightings_)
+        if (std::get<0>(s.key) == tex) s = {};
     live_.erase(tex);
     for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
          it != turned_.end() && std::get<0>(it->first) == tex;) {
@@ -351,13 +353,19 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     std::memcpy(&wBits, &w, sizeof w);
     std::memcpy(&hBits, &h, sizeof h);
     std::memcpy(&angleBits, &angle, sizeof angle);
-    auto [it, fresh] = turned_.try_emplace({tex, wBits, hBits, angleBits, flip});
-    TurnedCopy& copy = it->second;
-    const uint64_t seen = copy.lastUse;
-    copy.lastUse = frame_;
-    if (copy.made) return &copy;
+    const TurnedKey key{tex, wBits, hBits, angleBits, flip};
+    if (auto found = turned_.find(key); found != turned_.end()) {
+        found->second.lastUse = frame_;
+        return &found->second;
+    }
     // Only once the angle has held for a frame: a picture that keeps turning is turned by SDL each time.
-    if (fresh || seen == frame_) return nullptr;
+    bool heldStill = false, seenNow = false;
+    for (const Sighting& s : sightings_)
+        if (s.key == key) (s.frame < frame_ ? heldStill : seenNow) = true;
+    if (!heldStill) {
+        if (!seenNow) sightings_[nextSighting_++ % sightings_.size()] = {key, frame_};
+        return nullptr;
+    }
 
     // The turned picture's box about its centre, with a margin for the renderer's rounding.
     const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
@@ -365,6 +373,8 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     if (turnedPixels_ + size_t(boxW) * size_t(boxH) > kMaxTurnedPixels) return nullptr;
     SDL_Texture* box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
     if (!box) return nullptr;
+    TurnedCopy& copy = turned_[key];
+    copy.lastUse = frame_;
     copy.offsetX = boxW / 2 - int(w * 0.5f);
     copy.offsetY = boxH / 2 - int(h * 0.5f);
     SDL_SetRenderTarget(renderer_, box);
@@ -534,12 +544,17 @@ void SdlRenderDevice::flushStamps() {
     Stamps& s = stamps_;
     if (s.at.empty()) return;
     const SDL_Rect box{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
+    // Room for a stroke of ordinary length from the start, so that strokes do not grow it frame by frame.
+    constexpr int kUsualBox = 256;
+    if (stampPixels_.capacity() < size_t(kUsualBox) * kUsualBox)
+        stampPixels_.reserve(size_t(kUsualBox) * kUsualBox);
     stampPixels_.resize(size_t(box.w) * size_t(box.h));
     const bool read =
         SDL_RenderReadPixels(renderer_, &box, kTextureFormat, stampPixels_.data(), box.w * 4) == 0;
     if (read && (!stampScratch_ || stampScratchW_ < box.w || stampScratchH_ < box.h)) {
         if (stampScratch_) SDL_DestroyTexture(stampScratch_);
-        stampScratchW_ = std::max(stampScratchW_, box.w), stampScratchH_ = std::max(stampScratchH_, box.h);
+        stampScratchW_ = std::max({stampScratchW_, box.w, kUsualBox});
+        stampScratchH_ = std::max({stampScratchH_, box.h, kUsualBox});
         stampScratch_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
                                           stampScratchW_, stampScratchH_);
     }

@@ -5,6 +5,7 @@
 #include "core/render.h"
 
 #include <memory>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
@@ -85,9 +86,7 @@ class SdlRenderDevice : public RenderDevice {
     };
     // Pictures at the sizes they keep being drawn at, by picture and size.
     std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
-    // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip. A
-    // copy is made the second frame in a row a picture is drawn at the same angle; until then (and for
-    // pictures that keep turning) the entry only records that it was seen.
+    // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip.
     struct TurnedCopy {
         // The turned picture cut into bands of rows, each cropped to its visible pixels, so that
         // blending it skips the clear corners a turned box has.
@@ -104,6 +103,14 @@ class SdlRenderDevice : public RenderDevice {
     static void destroyBands(TurnedCopy& copy);
     using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
     std::map<TurnedKey, TurnedCopy> turned_;
+    // Turned draws seen lately without a copy, in a ring that never allocates: a copy is made when a
+    // draw finds itself here from an earlier frame, so a picture that keeps turning costs no memory.
+    struct Sighting {
+        TurnedKey key{};
+        uint64_t frame = 0;
+    };
+    std::array<Sighting, 1024> sightings_{};
+    size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
     struct Stamps {
