@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -105,8 +106,9 @@ eng::Node* panelItem(eng::Node* scene, int tag) {
 }
 
 // The share as the player sees it, with the panel open: the press (the touch's handling and the frame
-// after it, which holds the capture) and every frame until the file is written and the share sheet
-// asked for. Reports the longest of those frames and the time from the press to the written file.
+// after it, which holds the capture) and every frame, at 60 a second, until the file is written and the
+// share sheet asked for. Reports the longest of those frames and the time from the press to the
+// written file.
 void BM_ShareFrames(benchmark::State& state) {
     TitleAtRest title(int(state.range(0)), int(state.range(1)));
     eng::TestDriver driver;
@@ -129,12 +131,14 @@ void BM_ShareFrames(benchmark::State& state) {
         driver.frame();
         const auto press = Clock::now();
         driver.touchEnded(at); // the share runs here, then its frame
+        // Frames paced at 60 a second, as on a device: the writer has the time between them.
         auto frameStart = press;
         while (!log.contains("Image Captured Successfully") && frames < 1000) {
             driver.frame();
             const auto end = Clock::now();
             worstFrame = std::max(worstFrame, ms(end - frameStart));
-            frameStart = end;
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            frameStart = Clock::now();
             ++frames;
         }
         worstWritten = std::max(worstWritten, ms(Clock::now() - press));

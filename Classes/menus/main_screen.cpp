@@ -348,6 +348,8 @@ void Main_Screen::toggleSettingPanel() {
         isPanelOpen = true;
         DisabledPanel();
         scheduleOnce(&Main_Screen::EnabledPanel, 1.0f);
+        // The share's target is made now, while the buttons slide out, not in the frame of a share.
+        prepareCapture(shareCache, int(winSize().width), int(winSize().height));
         const eng::Vec2 origin = settingButton->position();
         const float width = settingButton->boundingBox().size.width;
         for (int i = 1; i <= 2; ++i) {
@@ -414,7 +416,7 @@ void Main_Screen::sharePicture() {
             if (written) ENG_LOG("Image Captured Successfully");
             demoClass::Open_Share_Sheet();
         },
-        shareTarget);
+        shareCache);
 
     ShowSettingPanel();
     playButton->setPosition(playPlace);

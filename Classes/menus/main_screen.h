@@ -7,9 +7,10 @@
 #include "core/layer.h"
 #include "core/menu.h"
 #include "core/particle_system.h"
-#include "core/render_texture.h"
 #include "core/sprite.h"
 #include "core/touch.h"
+
+#include "menus/share_capture.h"
 
 #include <vector>
 
@@ -73,8 +74,8 @@ class Main_Screen : public eng::Layer {
     eng::MenuItemImage* settingButton = nullptr;
     eng::MenuItemImage* soundButton = nullptr;
     eng::MenuItemImage* shareButton = nullptr;
-    // The share's capture target, kept for the next share.
-    eng::RefPtr<eng::RenderTexture> shareTarget;
+    // The share's target and picture, kept for the next share.
+    CaptureCache shareCache;
     eng::Menu* settingMenu = nullptr;
     bool isPanelOpen = false;
     unsigned clickEffectId = 0;

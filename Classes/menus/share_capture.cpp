@@ -15,25 +15,30 @@
 namespace solvane {
 namespace {
 
-eng::Image drawAndRead(eng::Node* root, int width, int height, eng::RefPtr<eng::RenderTexture>* kept) {
-    eng::RefPtr<eng::RenderTexture> fresh;
-    eng::RefPtr<eng::RenderTexture>& slot = kept ? *kept : fresh;
-    if (!slot || slot->pixelsWide() != width || slot->pixelsHigh() != height)
-        slot = eng::RenderTexture::create(width, height);
+bool fits(const eng::RefPtr<eng::RenderTexture>& kept, int width, int height) {
+    return kept && kept->pixelsWide() == width && kept->pixelsHigh() == height;
+}
+
+// Draws root into the kept target (made again for another size).
+eng::RenderTexture* drawInto(eng::Node* root, int width, int height, eng::RefPtr<eng::RenderTexture>& kept) {
+    if (!fits(kept, width, height))
+        kept = eng::RenderTexture::create(width, height);
     else
-        slot->clear({0, 0, 0, 0});
-    eng::RenderTexture* target = slot.get();
-    target->begin();
-    target->drawNode(root);
-    target->end();
-    return target->newImage();
+        kept->clear({0, 0, 0, 0});
+    kept->begin();
+    kept->drawNode(root);
+    kept->end();
+    return kept.get();
 }
 
 // A picture being written: the worker sets finished once the file is complete or has failed.
 struct PendingWrite {
+    eng::RefPtr<eng::RenderTexture> target;
+    std::shared_ptr<eng::Image> picture;
+    std::string path;
     std::thread worker;
     std::atomic<bool> finished{false};
-    bool written = false;
+    bool written = false, pressFrameDone = false, started = false;
     std::function<void(bool)> done;
     int hook = 0, framesWaited = 0;
     ~PendingWrite() {
@@ -43,12 +48,18 @@ struct PendingWrite {
         else if (worker.joinable())
             worker.join();
     }
+    void write() {
+        if (picture->empty()) ENG_WARN("render target has no pixels to save to %s", path.c_str());
+        written = !picture->empty() && eng::writePng(*picture, path);
+        finished.store(true, std::memory_order_release);
+    }
 };
 
 } // namespace
 
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path) {
-    eng::Image image = drawAndRead(root, width, height, nullptr);
+    eng::RefPtr<eng::RenderTexture> target;
+    eng::Image image = drawInto(root, width, height, target)->newImage();
     if (image.empty()) {
         ENG_WARN("render target has no pixels to save to %s", path.c_str());
         return false;
@@ -56,30 +67,46 @@ bool captureToPng(eng::Node* root, int width, int height, const std::string& pat
     return eng::writePng(image, path);
 }
 
+void prepareCapture(CaptureCache& cache, int width, int height) {
+    if (!fits(cache.target, width, height)) cache.target = eng::RenderTexture::create(width, height);
+    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
+    cache.picture->width = width, cache.picture->height = height;
+    cache.picture->rgba.resize(size_t(width) * size_t(height) * 4);
+}
+
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
-                              std::function<void(bool)> done, eng::RefPtr<eng::RenderTexture>& target) {
-    auto image = std::make_shared<eng::Image>(drawAndRead(root, width, height, &target));
+                              std::function<void(bool)> done, CaptureCache& cache) {
     auto pending = std::make_shared<PendingWrite>();
+    pending->target = drawInto(root, width, height, cache.target);
+    // The kept picture, unless an earlier writer still has it.
+    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
+    pending->picture = cache.picture;
+    pending->path = path;
     pending->done = std::move(done);
-    auto write = [image, path, pending] {
-        pending->written = !image->empty() ? eng::writePng(*image, path) : false;
-        if (image->empty()) ENG_WARN("render target has no pixels to save to %s", path.c_str());
-        pending->finished.store(true, std::memory_order_release);
-    };
-    try {
-        pending->worker = std::thread(write);
-    } catch (const std::system_error&) {
-        write(); // no thread to spare: this frame writes it
-    }
-    // Checked once a frame; at the deadline the frame waits for the writer.
-    auto& scheduler = eng::Director::instance().scheduler();
-    pending->hook = scheduler.addFrameHook([pending](float) {
-        if (!pending->finished.load(std::memory_order_acquire) && ++pending->framesWaited < kShareWaitFrames)
+    // Once a frame: the press frame draws as usual, the next reads the picture back and starts the
+    // writer, the later ones look whether it is done; at the deadline the frame waits for it.
+    pending->hook = eng::Director::instance().scheduler().addFrameHook([pending](float) {
+        PendingWrite& p = *pending;
+        if (!p.pressFrameDone) {
+            p.pressFrameDone = true;
             return;
-        if (pending->worker.joinable()) pending->worker.join();
-        eng::Director::instance().scheduler().removeFrameHook(pending->hook);
-        auto done = std::move(pending->done);
-        if (done) done(pending->written);
+        }
+        if (!p.started) {
+            p.started = true;
+            p.target->readImage(*p.picture);
+            p.target = nullptr;
+            try {
+                p.worker = std::thread([pending] { pending->write(); });
+            } catch (const std::system_error&) {
+                p.write(); // no thread to spare: this frame writes it
+            }
+            return;
+        }
+        if (!p.finished.load(std::memory_order_acquire) && ++p.framesWaited < kShareWaitFrames) return;
+        if (p.worker.joinable()) p.worker.join();
+        eng::Director::instance().scheduler().removeFrameHook(p.hook);
+        auto finish = std::move(p.done);
+        if (finish) finish(p.written);
     });
 }
 

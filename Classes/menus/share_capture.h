@@ -6,6 +6,7 @@
 #include "core/render_texture.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace solvane {
@@ -17,14 +18,23 @@ inline constexpr const char* kSharePictureFile = "Image_Save.png";
 // picture could not be written (the engine has logged why).
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path);
 
-// The same without holding up the frame: root is drawn and read back now, so the picture is the scene
-// of this very frame, and the PNG is encoded and written on a worker thread. done(written) runs on the
-// main thread in a later frame once the file is complete, at the latest kShareWaitFrames frames on (the
-// frame then waits for the writer). The target is kept in target for the next capture of that size: a
-// fresh tablet-sized target costs more in freshly mapped memory than the drawing.
-inline constexpr int kShareWaitFrames = 5;
+// What a share keeps for the next one: the target and the read-back picture of a tablet-sized window
+// cost more in freshly mapped memory than the drawing.
+struct CaptureCache {
+    eng::RefPtr<eng::RenderTexture> target;
+    std::shared_ptr<eng::Image> picture;
+};
+
+// The same without holding up a frame: root is drawn into the target now, so the picture is the scene
+// of this very frame; the frame after the press frame reads it back and hands it to a worker thread,
+// which encodes and writes the PNG. done(written) runs on the main thread once the file is complete,
+// at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer), so
+// within six frames (100 ms) of the press.
+inline constexpr int kShareWaitFrames = 4;
+// Makes the cache's target and picture for a window of that size ahead of a capture (on a
+// tablet-sized window making them costs a good part of a frame).
+void prepareCapture(CaptureCache& cache, int width, int height);
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
-                              std::function<void(bool written)> done,
-                              eng::RefPtr<eng::RenderTexture>& target);
+                              std::function<void(bool written)> done, CaptureCache& cache);
 
 } // namespace solvane

@@ -34,11 +34,9 @@ class SdlTexture : public Texture {
     ~SdlTexture() override {
         if (device_) device_->textureGone(this);
         if (tex) SDL_DestroyTexture(tex);
-        if (twin) SDL_DestroyTexture(twin);
     }
     void forget() {
         tex = nullptr;
-        twin = nullptr;
         device_ = nullptr;
     }
     SDL_Texture* tex;
@@ -46,10 +44,6 @@ class SdlTexture : public Texture {
     bool opaque = false;
     // The ARGB pixels of a small picture, kept for the particle blitter.
     std::vector<uint32_t> texels;
-    // The same small picture for drawing into render targets: SDL re-binds a picture (allocating) each
-    // time it is drawn somewhere else than the last time, as a trace dot stamped into its target and
-    // drawn on the screen in every frame would be.
-    SDL_Texture* twin = nullptr;
 
   private:
     SdlRenderDevice* device_;
@@ -450,14 +444,6 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     bool flipH = v[3].uv.x == 1, flipV = (v[3].uv.y == 1) != mirrored;
     SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-    if (target_ && shortcuts_ && !tex->texels.empty()) {
-        if (!tex->twin) {
-            tex->twin = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tex->width(),
-                                          tex->height());
-            if (tex->twin) SDL_UpdateTexture(tex->twin, nullptr, tex->texels.data(), tex->width() * 4);
-        }
-        if (tex->twin) t = tex->twin;
-    }
     auto tint = [&](SDL_Texture* into, SDL_BlendMode mode) {
         SDL_SetTextureColorMod(into, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(into, c.a);
@@ -686,6 +672,12 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
 }
 
 Image SdlRenderDevice::readPixels(Texture* target) {
+    Image img;
+    readPixelsInto(target, img);
+    return img;
+}
+
+void SdlRenderDevice::readPixelsInto(Texture* target, Image& img) {
     flushStamps();
     if (!target) clearIfPending();
     Texture* saved = target_;
@@ -695,16 +687,21 @@ Image SdlRenderDevice::readPixels(Texture* target) {
         w = target->width(), h = target->height();
     else
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+    img.width = w, img.height = h;
+    img.rgba.resize(size_t(w) * h * 4);
     // Read in the renderer's own format (a plain copy) and swap red and blue here: SDL's general
     // conversion costs several times more on a tablet-sized picture.
     if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, img.rgba.data(), w * 4) != 0) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
         img = {};
     }
-    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) std::swap(img.rgba[i], img.rgba[i + 2]);
+    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) {
+        uint32_t p;
+        std::memcpy(&p, &img.rgba[i], 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(&img.rgba[i], &p, 4);
+    }
     setTarget(saved);
-    return img;
 }
 
 Image SdlRenderDevice::readScreen() {

@@ -38,6 +38,7 @@ class SdlRenderDevice : public RenderDevice {
     void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) override;
     Image readPixels(Texture* target) override;
+    void readPixelsInto(Texture* target, Image& out) override;
     Image readScreen() override;
     Size outputSize() const override;
     void present() override;

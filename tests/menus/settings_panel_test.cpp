@@ -39,7 +39,7 @@ class SettingsPanel : public menutest::MenuFixture {
     }
     std::string sharePath() const { return eng::FileUtils::instance().writablePath() + "Image_Save.png"; }
     // The picture is written in the background; the share sheet follows within a few frames.
-    void finishShare() { driver().step(float(kShareWaitFrames + 1) / 60); }
+    void finishShare() { driver().step(float(kShareWaitFrames + 2) / 60); }
 
     // The running scene drawn now, with the given nodes hidden for the picture.
     eng::Image captureHiding(std::initializer_list<eng::Node*> hidden) {
