@@ -336,8 +336,9 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
 // A turned (or mirrored) picture as SDL's software renderer turns it, made once: the renderer turns a
 // picture into a fresh surface on every draw, which costs as much again as blending it. The turned
 // pixels depend only on the picture, its drawn size, the angle and the flip, and land at the whole
-// pixel the draw's corner is cut to; the copy holds them at a fixed offset in a transparent square, so
-// blending the copy there gives the same pixels as the renderer's own turn.
+// pixel the draw's corner is cut to; the copy holds them at a fixed offset from that corner, and since
+// a clear pixel blends to nothing in every blend mode, blending the copy's bands there gives the same
+// pixels as the renderer's own turn.
 const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, float w, float h,
                                                                double angle, int flip) {
     constexpr size_t kMaxTurnedPixels = size_t(24) << 20; // about 96 MB
@@ -383,7 +384,6 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     std::vector<uint32_t> pixels(size_t(boxW) * size_t(boxH));
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
     SDL_SetRenderTarget(renderer_, raw(target_));
-    copy.made = true;
     if (!read) {
         // Uncut: the whole box as one band.
         SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
@@ -546,7 +546,9 @@ void SdlRenderDevice::flushStamps() {
     }
     if (!read || !stampScratch_) {
         // Without the pixels the stamps go one by one as SDL draws them.
-        ENG_WARN("stamps drawn one by one: %s", SDL_GetError());
+        static bool told = false;
+        if (!told) ENG_WARN("stamps drawn one by one: %s", SDL_GetError());
+        told = true;
         for (auto [x, y] : s.at) {
             const SDL_Rect at{x, y, s.w, s.h};
             SDL_SetTextureColorMod(s.tex->tex, s.colour.r, s.colour.g, s.colour.b);
@@ -583,9 +585,10 @@ SDL_Surface* SdlRenderDevice::screenPixels() const {
     return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
 }
 
-// A batch of quads (a particle cloud) drawn on the screen of the software renderer: each turned quad is
-// blended straight into the screen's pixels by the renderer's own triangle rules; upright ones (which
-// the renderer draws as stretched copies) and unevenly tinted ones still go through SDL, in order.
+// A batch of quads (a particle cloud) drawn on the screen of the software renderer, straight into the
+// screen's pixels: each turned quad by the renderer's own triangle rules, each upright one inside the
+// screen as the renderer's stretched copy of it. Upright ones over an edge or not stretched, and
+// unevenly tinted ones, still go through SDL, in order.
 bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx,
                                           BlendMode b) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -717,10 +720,14 @@ Size SdlRenderDevice::outputSize() const {
 void SdlRenderDevice::present() {
     flushStamps();
     clearIfPending();
-    sdlQueued_ = false; // presenting (or reading back) runs what SDL has queued
-    if (window_) SDL_RenderPresent(renderer_);
+    // Presenting runs what SDL has queued; without a window the queue is run here.
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+    sdlQueued_ = false;
     ++frame_;
-    if (!scaled_.empty()) dropStaleCopies();
+    if (!scaled_.empty() || !turned_.empty()) dropStaleCopies();
 }
 
 void SdlRenderDevice::reloadState() {

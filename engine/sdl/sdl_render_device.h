@@ -96,7 +96,6 @@ class SdlRenderDevice : public RenderDevice {
             int x, y, w, h; // within the turned box
         };
         std::vector<Band> bands;
-        bool made = false;
         size_t pixels = 0;
         int offsetX = 0, offsetY = 0; // where the box's corner lies from the draw's cut corner, negated
         uint64_t lastUse = 0;
