@@ -508,7 +508,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
 bool SdlRenderDevice::batchStamp(SdlTexture* tex, int x, int y, int w, int h, Color4B c, BlendMode b) {
     constexpr size_t kMaxStampPixels = 128 * 128;
     if (!shortcuts_ || tex->texels.empty() || w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxStampPixels ||
-        (b != BlendMode::Alpha && b != BlendMode::Additive))
+        (b != BlendMode::Alpha && b != BlendMode::Additive) || !stretchesNearest(tex))
         return false;
     Stamps& s = stamps_;
     if (!s.at.empty() && (s.tex != tex || s.w != w || s.h != h || !(s.colour == c) || s.blend != b))
@@ -572,6 +572,12 @@ void SdlRenderDevice::flushStamps() {
     sdlDrew();
 }
 
+// The stretching emulated here is SDL's nearest-texel one (a scale-quality hint may ask for smoothing).
+bool SdlRenderDevice::stretchesNearest(SdlTexture* tex) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    return SDL_GetTextureScaleMode(tex->tex, &mode) == 0 && mode == SDL_ScaleModeNearest;
+}
+
 bool SdlRenderDevice::crossesEdge(int x, int y, int w, int h) const {
     const Size out = target_ ? Size(float(target_->width()), float(target_->height())) : outputSize();
     return x < 0 || y < 0 || float(x + w) > out.width || float(y + h) > out.height;
@@ -608,6 +614,7 @@ bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int 
                                screen->w,
                                screen->h};
     const soft::Texels texels{tex->texels.data(), tex->width(), tex->height()};
+    const bool nearest = stretchesNearest(tex);
     SDL_SetTextureColorMod(tex->tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex->tex, 255);
     SDL_SetTextureBlendMode(tex->tex, sdlBlend(b));
@@ -629,7 +636,7 @@ bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int 
         // triangles would reach); inside the screen and stretched, that is blended here.
         const int x = int(p[3].pos.x), y = int(p[3].pos.y);
         const int w = int(p[1].pos.x) - x, h = int(p[1].pos.y) - y;
-        const bool stretched = upright && p[0].pos.y == p[1].pos.y && p[3].uv == Vec2{0, 0} &&
+        const bool stretched = upright && nearest && p[0].pos.y == p[1].pos.y && p[3].uv == Vec2{0, 0} &&
                                p[1].uv == Vec2{1, 1} && w > 0 && h > 0 && tex->width() > 1 &&
                                tex->height() > 1 && (w != tex->width() - 1 || h != tex->height() - 1) &&
                                x >= 0 && y >= 0 && x + w <= screen->w && y + h <= screen->h;

@@ -58,6 +58,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
     SDL_Texture* copyAtSize(SdlTexture* tex, int w, int h);
     bool crossesEdge(int x, int y, int w, int h) const;
+    static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
     const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
     bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
