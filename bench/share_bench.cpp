@@ -2,6 +2,7 @@
 // back and saving it as PNG, at the design size and at twice it. It runs inside one frame's callback,
 // so its time is a hitch the player sees. Depends on the game's title scene and the headless renderer.
 #include "core/director.h"
+#include "core/menu.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "core/render_texture.h"
@@ -13,10 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -91,8 +95,72 @@ void BM_PngEncode(benchmark::State& state) {
     label(state, title);
 }
 
+// A title panel item by tag (1000 the settings button, 1003 the share button).
+eng::Node* panelItem(eng::Node* scene, int tag) {
+    for (auto& layer : scene->children())
+        for (auto& child : layer->children())
+            if (dynamic_cast<eng::Menu*>(child.get()))
+                for (auto& item : child->children())
+                    if (item->tag() == tag) return item.get();
+    return nullptr;
+}
+
+// The share as the player sees it, with the panel open: the press (the touch's handling and the frame
+// after it, which holds the capture) and every frame, at 60 a second, until the file is written and the
+// share sheet asked for. Reports the longest of those frames and the time from the press to the
+// written file.
+void BM_ShareFrames(benchmark::State& state) {
+    TitleAtRest title(int(state.range(0)), int(state.range(1)));
+    eng::TestDriver driver;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    eng::Node* settings = panelItem(title.scene(), 1000);
+    eng::Node* share = panelItem(title.scene(), 1003);
+    if (!settings || !share) {
+        state.SkipWithError("no settings panel");
+        return;
+    }
+    driver.tap(eng::TestDriver::centreOf(settings));
+    driver.step(1.1f);
+    double worstFrame = 0, worstWritten = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        eng::LogCapture log;
+        const eng::Vec2 at = eng::TestDriver::centreOf(share);
+        driver.touchBegan(at);
+        driver.frame();
+        const auto press = Clock::now();
+        driver.touchEnded(at); // the share runs here, then its frame
+        // Frames paced at 60 a second, as on a device: the writer has the time between them.
+        auto frameStart = press;
+        while (!log.contains("Image Captured Successfully") && frames < 1000) {
+            driver.frame();
+            const auto end = Clock::now();
+            worstFrame = std::max(worstFrame, ms(end - frameStart));
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            frameStart = Clock::now();
+            ++frames;
+        }
+        worstWritten = std::max(worstWritten, ms(Clock::now() - press));
+        state.PauseTiming();
+        driver.setDrawing(false);
+        driver.step(2.1f); // the panel rests after a share
+        driver.setDrawing(true);
+        frames = 0;
+        state.ResumeTiming();
+    }
+    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["written_ms"] = worstWritten;
+    label(state, title);
+}
+
 } // namespace
 
+BENCHMARK(BM_ShareFrames)
+    ->Args({768, 1024})
+    ->Args({1536, 2048})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShareCaptureAndSave)->Args({768, 1024})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneDrawAndReadBack)->Args({768, 1024})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitleFrameDraw)->Args({768, 1024})->Args({1536, 2048})->Unit(benchmark::kMillisecond);

@@ -360,6 +360,8 @@ void Main_Screen::toggleSettingPanel() {
         isPanelOpen = true;
         DisabledPanel();
         scheduleOnce(&Main_Screen::EnabledPanel, 1.0f);
+        // The share's target is made now, while the buttons slide out, not in the frame of a share.
+        prepareCapture(shareCache, int(winSize().width), int(winSize().height));
         const eng::Vec2 origin = settingButton->position();
         const float width = settingButton->boundingBox().size.width;
         for (int i = 1; i <= 2; ++i) {
@@ -417,15 +419,20 @@ void Main_Screen::sharePicture() {
 
     const eng::Size win = winSize();
     const std::string path = eng::FileUtils::instance().writablePath() + kSharePictureFile;
-    // A picture that cannot be written has been logged by the engine; the sheet is asked for anyway.
-    if (captureToPng(parent() ? parent() : this, int(win.width), int(win.height), path))
-        ENG_LOG("Image Captured Successfully");
+    // The scene is captured now; the file is written in the background and the host's sheet asked for
+    // once it is complete. A picture that cannot be written has been logged by the engine; the sheet
+    // is asked for anyway.
+    captureToPngInBackground(
+        parent() ? parent() : this, int(win.width), int(win.height), path,
+        [](bool written) {
+            if (written) ENG_LOG("Image Captured Successfully");
+            demoClass::Open_Share_Sheet();
+        },
+        shareCache);
 
     ShowSettingPanel();
     playButton->setPosition(playPlace);
     languageButton->setPosition(languagePlace);
-
-    demoClass::Open_Share_Sheet();
 }
 
 void Main_Screen::ShowSettingPanel() {

@@ -1,17 +1,113 @@
-// Scene capture for sharing: one render target per capture, drawn, read back and saved.
-// Depends on the engine's render targets.
+// Scene capture for sharing: one render target per capture, drawn, read back and saved, in the frame
+// or with the saving on a worker thread that a frame hook of the scheduler waits for.
+// Depends on the engine's render targets, PNG writer, director and scheduler.
 #include "share_capture.h"
 
+#include "core/director.h"
+#include "core/log.h"
 #include "core/render_texture.h"
 
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+
 namespace solvane {
+namespace {
+
+bool fits(const eng::RefPtr<eng::RenderTexture>& kept, int width, int height) {
+    return kept && kept->pixelsWide() == width && kept->pixelsHigh() == height;
+}
+
+// Draws root into the kept target (made again for another size).
+eng::RenderTexture* drawInto(eng::Node* root, int width, int height, eng::RefPtr<eng::RenderTexture>& kept) {
+    if (!fits(kept, width, height))
+        kept = eng::RenderTexture::create(width, height);
+    else
+        kept->clear({0, 0, 0, 0});
+    kept->begin();
+    kept->drawNode(root);
+    kept->end();
+    return kept.get();
+}
+
+// A picture being written: the worker sets finished once the file is complete or has failed.
+struct PendingWrite {
+    eng::RefPtr<eng::RenderTexture> target;
+    std::shared_ptr<eng::Image> picture;
+    std::string path;
+    std::thread worker;
+    std::atomic<bool> finished{false};
+    bool written = false, pressFrameDone = false, started = false;
+    std::function<void(bool)> done;
+    int hook = 0, framesWaited = 0;
+    ~PendingWrite() {
+        // The worker holds the last reference when the scheduler dropped its hook (a reset) first.
+        if (worker.joinable() && worker.get_id() == std::this_thread::get_id())
+            worker.detach();
+        else if (worker.joinable())
+            worker.join();
+    }
+    void write() {
+        if (picture->empty()) ENG_WARN("render target has no pixels to save to %s", path.c_str());
+        written = !picture->empty() && eng::writePng(*picture, path);
+        finished.store(true, std::memory_order_release);
+    }
+};
+
+} // namespace
 
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path) {
-    auto target = eng::RenderTexture::create(width, height);
-    target->begin();
-    target->drawNode(root);
-    target->end();
-    return target->saveToFile(path);
+    eng::RefPtr<eng::RenderTexture> target;
+    eng::Image image = drawInto(root, width, height, target)->newImage();
+    if (image.empty()) {
+        ENG_WARN("render target has no pixels to save to %s", path.c_str());
+        return false;
+    }
+    return eng::writePng(image, path);
+}
+
+void prepareCapture(CaptureCache& cache, int width, int height) {
+    if (!fits(cache.target, width, height)) cache.target = eng::RenderTexture::create(width, height);
+    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
+    cache.picture->width = width, cache.picture->height = height;
+    cache.picture->rgba.resize(size_t(width) * size_t(height) * 4);
+}
+
+void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
+                              std::function<void(bool)> done, CaptureCache& cache) {
+    auto pending = std::make_shared<PendingWrite>();
+    pending->target = drawInto(root, width, height, cache.target);
+    // The kept picture, unless an earlier writer still has it.
+    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
+    pending->picture = cache.picture;
+    pending->path = path;
+    pending->done = std::move(done);
+    // Once a frame: the press frame draws as usual, the next reads the picture back and starts the
+    // writer, the later ones look whether it is done; at the deadline the frame waits for it.
+    pending->hook = eng::Director::instance().scheduler().addFrameHook([pending](float) {
+        PendingWrite& p = *pending;
+        if (!p.pressFrameDone) {
+            p.pressFrameDone = true;
+            return;
+        }
+        if (!p.started) {
+            p.started = true;
+            p.target->readImage(*p.picture);
+            p.target = nullptr;
+            try {
+                p.worker = std::thread([pending] { pending->write(); });
+            } catch (const std::system_error&) {
+                p.write(); // no thread to spare: this frame writes it
+            }
+            return;
+        }
+        if (!p.finished.load(std::memory_order_acquire) && ++p.framesWaited < kShareWaitFrames) return;
+        if (p.worker.joinable()) p.worker.join();
+        eng::Director::instance().scheduler().removeFrameHook(p.hook);
+        auto finish = std::move(p.done);
+        if (finish) finish(p.written);
+    });
 }
 
 } // namespace solvane

@@ -1,9 +1,12 @@
 // Captures a node tree (the running scene, for sharing) into a window-sized render target and saves it
-// as a PNG with alpha. Depends on the engine's render targets and PNG writer.
+// as a PNG with alpha. Depends on the engine's render targets, PNG writer and scheduler.
 #pragma once
 
 #include "core/node.h"
+#include "core/render_texture.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace solvane {
@@ -14,5 +17,24 @@ inline constexpr const char* kSharePictureFile = "Image_Save.png";
 // Draws root into a width x height target (one unit per pixel) and writes it to path; false when the
 // picture could not be written (the engine has logged why).
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path);
+
+// What a share keeps for the next one: the target and the read-back picture of a tablet-sized window
+// cost more in freshly mapped memory than the drawing.
+struct CaptureCache {
+    eng::RefPtr<eng::RenderTexture> target;
+    std::shared_ptr<eng::Image> picture;
+};
+
+// The same without holding up a frame: root is drawn into the target now, so the picture is the scene
+// of this very frame; the frame after the press frame reads it back and hands it to a worker thread,
+// which encodes and writes the PNG. done(written) runs on the main thread once the file is complete,
+// at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer), so
+// within six frames (100 ms) of the press.
+inline constexpr int kShareWaitFrames = 4;
+// Makes the cache's target and picture for a window of that size ahead of a capture (on a
+// tablet-sized window making them costs a good part of a frame).
+void prepareCapture(CaptureCache& cache, int width, int height);
+void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
+                              std::function<void(bool written)> done, CaptureCache& cache);
 
 } // namespace solvane

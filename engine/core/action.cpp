@@ -5,10 +5,12 @@
 
 #include "log.h"
 #include "node.h"
+#include "removed_entries.h"
 #include "sprite.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 
@@ -136,15 +138,17 @@ class SetVisible final : public FiniteTimeAction {
 
 class CallFunc final : public FiniteTimeAction {
   public:
-    explicit CallFunc(std::function<void()> fn) : FiniteTimeAction(0), fn_(std::move(fn)) {}
+    explicit CallFunc(std::function<void()> fn)
+        : FiniteTimeAction(0), fn_(std::make_shared<const std::function<void()>>(std::move(fn))) {}
     void update(float) override {
-        // The callback may stop this action or drop the last reference to the function's captures.
+        // The callback may stop this action or drop the last reference to the function's captures;
+        // the shared function outlives its call without being copied.
         auto fn = fn_;
-        if (fn) fn();
+        if (*fn) (*fn)();
     }
 
   private:
-    std::function<void()> fn_;
+    std::shared_ptr<const std::function<void()>> fn_;
 };
 
 class Animate final : public FiniteTimeAction {
@@ -524,7 +528,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed || entries_[i].action.get() != action) continue;
-        entries_[i].removed = true;
+        markRemoved(entries_[i]);
         RefPtr<Action> keep = entries_[i].action;
         keep->stop();
         break;
@@ -536,7 +540,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         auto& e = entries_[i];
         if (e.removed || e.target != target || e.action->tag() != tag) continue;
-        e.removed = true;
+        markRemoved(e);
         RefPtr<Action> keep = e.action;
         keep->stop();
         break;
@@ -548,7 +552,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // Called from the node's destructor: the node is compared, never touched.
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed || entries_[i].target != target) continue;
-        entries_[i].removed = true;
+        markRemoved(entries_[i]);
         RefPtr<Action> keep = entries_[i].action;
         keep->stop();
     }
@@ -571,7 +575,7 @@ void ActionManager::update(float dt) {
         RefPtr<Node> keepTarget = holdTarget(entries_[i].target);
         action->step(dt);
         if (!entries_[i].removed && action->isDone()) {
-            entries_[i].removed = true;
+            markRemoved(entries_[i]);
             action->stop();
         }
     }
@@ -582,7 +586,7 @@ void ActionManager::update(float dt) {
 void ActionManager::clear() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed) continue;
-        entries_[i].removed = true;
+        markRemoved(entries_[i]);
         RefPtr<Action> keep = entries_[i].action;
         keep->stop();
     }
@@ -591,14 +595,16 @@ void ActionManager::clear() {
 
 void ActionManager::compact() {
     // Dropping an action can drop the last reference to a node whose destructor comes back here,
-    // so the removed entries die only after the list is consistent again.
-    std::vector<Entry> dead;
-    std::vector<Entry> alive;
-    alive.reserve(entries_.size());
-    for (auto& e : entries_) (e.removed ? dead : alive).push_back(std::move(e));
-    entries_.swap(alive);
-    alive.clear();
-    dead.clear();
+    // so the removed entries die only after the list is consistent again; a removal made while they
+    // die is compacted in the next round.
+    if (compacting_) return;
+    compacting_ = true;
+    while (dirty_) {
+        dirty_ = false;
+        moveOutRemoved(entries_, dead_, [](const Entry& e) { return e.removed; });
+        dead_.clear();
+    }
+    compacting_ = false;
 }
 
 } // namespace eng

@@ -114,11 +114,16 @@ class ActionManager {
         Node* target;
         bool removed;
     };
-    // Drops the removed entries once no walk over the list is in progress.
+    // Drops the removed entries once no walk over the list is in progress, in place and only when
+    // something was removed.
     void compact();
+    void markRemoved(Entry& e) {
+        e.removed = true;
+        dirty_ = true;
+    }
 
-    std::vector<Entry> entries_;
-    bool updating_ = false;
+    std::vector<Entry> entries_, dead_;
+    bool updating_ = false, dirty_ = false, compacting_ = false;
 };
 
 } // namespace eng

@@ -12,6 +12,7 @@
 namespace eng {
 namespace {
 uint64_t g_arrival = 0;
+uint64_t g_treeVersion = 0;
 const CallbackKey kUpdateKey = CallbackKey::named("update");
 } // namespace
 
@@ -38,6 +39,7 @@ void Node::addChildNode(Node* child, int z, int tag) {
     child->parent_ = this;
     children_.emplace_back(child);
     childrenDirty_ = true;
+    ++g_treeVersion;
     if (running_) child->onEnter();
 }
 
@@ -51,6 +53,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     // Re-find: onExit or cleanup may have changed the list.
     it = std::find_if(children_.begin(), children_.end(), [child](auto& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
+    ++g_treeVersion;
 }
 
 void Node::removeFromParent(bool cleanupChild) {
@@ -60,6 +63,7 @@ void Node::removeFromParent(bool cleanupChild) {
 void Node::removeAllChildren(bool cleanupChild) {
     auto old = std::move(children_);
     children_.clear();
+    ++g_treeVersion;
     for (auto& c : old) {
         if (running_) c->onExit();
         if (cleanupChild) c->cleanup();
@@ -93,8 +97,14 @@ Node* Node::root() {
 }
 
 void Node::setZOrder(int z) {
+    if (z == z_) return;
     z_ = z;
+    ++g_treeVersion;
     if (parent_) parent_->childrenDirty_ = true;
+}
+
+uint64_t Node::treeVersion() {
+    return g_treeVersion;
 }
 
 void Node::sortChildren() {

@@ -5,6 +5,7 @@
 #include "geometry.h"
 #include "ref.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,16 +24,27 @@ struct DrawContext {
     Affine projection;
 };
 
-// Identifies a scheduled member callback: the same member of the same target is one callback.
+// Identifies a scheduled member callback: the same member of the same target is one callback. A plain
+// value (a member's bytes, or a name's hash), so finding a callback compares two words.
 struct CallbackKey {
-    std::string bytes;
+    uint64_t first = 0, second = 0;
     bool operator==(const CallbackKey&) const = default;
     template <class T, class M> static CallbackKey of(M T::*member) {
+        static_assert(sizeof member <= 2 * sizeof(uint64_t), "a member pointer wider than two words");
+        unsigned char bytes[2 * sizeof(uint64_t)] = {};
+        std::memcpy(bytes, &member, sizeof member);
         CallbackKey k;
-        k.bytes.assign(reinterpret_cast<const char*>(&member), sizeof member);
+        std::memcpy(&k.first, bytes, sizeof k.first);
+        std::memcpy(&k.second, bytes + sizeof k.first, sizeof k.second);
         return k;
     }
-    static CallbackKey named(std::string_view name) { return {"#" + std::string(name)}; }
+    // A callback known by a name (FNV-1a hash); the second word keeps names apart from members, whose
+    // second word is a small this-adjustment.
+    static constexpr CallbackKey named(std::string_view name) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (char c : name) h = (h ^ uint8_t(c)) * 0x100000001b3ull;
+        return {h, ~uint64_t(name.size())};
+    }
 };
 
 class Node : public Ref {
@@ -62,6 +74,9 @@ class Node : public Ref {
     Node* parent() const { return parent_; }
     // The root of the tree this node is in (the scene when it is running).
     Node* root();
+    // Counts every change of any tree's shape or order (children added, removed or moved in z), so
+    // that lists built from a tree can be kept until it changes.
+    static uint64_t treeVersion();
     // A cell that reads null once this node is gone; shared by the node's weak references.
     const std::shared_ptr<Node*>& lifeCell();
 

@@ -30,7 +30,7 @@ void NotificationCenter::removeObserver(int id) {
 }
 
 void NotificationCenter::post(const std::string& name) {
-    posted_.push_back(name);
+    if (recording_) posted_.push_back(name);
     // The observers registered now get the notification; one removed by an earlier callback of this
     // post is skipped, one added by it waits for the next post.
     std::vector<int> ids;

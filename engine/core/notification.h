@@ -15,7 +15,11 @@ class NotificationCenter {
     int addObserver(const std::string& name, std::function<void()> fn);
     void removeObserver(int id);
     void post(const std::string& name);
-    // Every name posted so far, in order (a test's view).
+    // The names posted while recording is on, in order (a test's view); off, nothing is kept.
+    void setRecording(bool on) {
+        recording_ = on;
+        if (!on) posted_.clear();
+    }
     const std::vector<std::string>& posted() const { return posted_; }
     void clearPosted() { posted_.clear(); }
 
@@ -27,6 +31,7 @@ class NotificationCenter {
     };
     std::vector<Observer> observers_;
     std::vector<std::string> posted_;
+    bool recording_ = false;
     int nextId_ = 1;
 };
 

@@ -66,6 +66,8 @@ class RenderDevice {
                                int indexCount, BlendMode blend) = 0;
     // Pixels of a target texture, rows top to bottom.
     virtual Image readPixels(Texture* target) = 0;
+    // The same into an image whose memory is reused when it already has the size.
+    virtual void readPixelsInto(Texture* target, Image& out) { out = readPixels(target); }
     // Pixels of the screen as last drawn.
     virtual Image readScreen() = 0;
     // Size of the screen in pixels.

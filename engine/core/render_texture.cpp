@@ -63,9 +63,18 @@ void RenderTexture::drawNode(Node* node) {
 }
 
 Image RenderTexture::newImage() {
+    Image img;
+    readImage(img);
+    return img;
+}
+
+void RenderTexture::readImage(Image& into) {
     RenderDevice* dev = Director::instance().renderDevice();
-    if (!dev || !texture_) return {};
-    return dev->readPixels(texture_.get());
+    if (!dev || !texture_) {
+        into = {};
+        return;
+    }
+    dev->readPixelsInto(texture_.get(), into);
 }
 
 bool RenderTexture::saveToFile(const std::string& path) {

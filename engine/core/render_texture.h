@@ -23,6 +23,8 @@ class RenderTexture : public Node {
     void drawNode(Node* node);
     // The pixels upright (first row is the top).
     Image newImage();
+    // The same into an image whose memory is reused when it already has the size.
+    void readImage(Image& into);
     // PNG with alpha; false after a log line when it cannot be written.
     bool saveToFile(const std::string& path);
     Texture* texture() const { return texture_.get(); }

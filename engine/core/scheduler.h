@@ -5,6 +5,7 @@
 #include "node.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -27,10 +28,13 @@ class Scheduler {
     size_t size() const { return entries_.size(); }
 
   private:
+    // Shared, so that a call keeps its own function alive (a callback may renew or drop itself)
+    // without copying it.
+    using Callback = std::shared_ptr<const std::function<void()>>;
     struct Entry {
         Node* target;
         CallbackKey key;
-        std::function<void()> fn;
+        Callback fn;
         float interval; // repeating: seconds between calls
         float delay;    // one-shot: seconds until the call
         float elapsed;
@@ -40,13 +44,19 @@ class Scheduler {
     };
     Entry* find(const Node* target, const CallbackKey& key);
     const Entry* find(const Node* target, const CallbackKey& key) const;
-    // Drops the removed entries and hooks once no walk over the lists is in progress.
+    using Hook = std::pair<int, std::shared_ptr<const std::function<void(float)>>>;
+    // Drops the removed entries and hooks once no walk over the lists is in progress, in place and only
+    // when something was removed.
     void compact();
+    void markRemoved(Entry& e) {
+        e.removed = true;
+        dirty_ = true;
+    }
 
-    std::vector<Entry> entries_;
-    std::vector<std::pair<int, std::function<void(float)>>> hooks_;
+    std::vector<Entry> entries_, dead_;
+    std::vector<Hook> hooks_, deadHooks_;
     int nextHook_ = 1;
-    bool updating_ = false;
+    bool updating_ = false, dirty_ = false, compacting_ = false;
 };
 
 } // namespace eng

@@ -13,41 +13,51 @@
 namespace eng {
 namespace {
 
-// Collects menus and layers in drawing order. With modalCut, a visible modal layer drops everything
-// collected before it: all of that is drawn beneath it.
-void collect(Node* n, bool visible, bool modalCut, std::vector<RefPtr<Menu>>& menus,
-             std::vector<RefPtr<Layer>>& layers) {
-    visible = visible && n->isVisible();
-    if (auto* m = dynamic_cast<Menu*>(n)) menus.emplace_back(m);
-    if (auto* l = dynamic_cast<Layer*>(n)) {
-        if (modalCut && visible && l->isModal() && l->isRunning()) {
-            menus.clear();
-            layers.clear();
-        }
-        layers.emplace_back(l);
-    }
+// Collects menus and layers in drawing order, with each one's place in it.
+void collect(Node* n, std::vector<Menu*>& menus, std::vector<Layer*>& layers, std::vector<int>& menuOrder,
+             std::vector<int>& layerOrder, int& order) {
+    if (auto* m = dynamic_cast<Menu*>(n)) menus.push_back(m), menuOrder.push_back(order++);
+    if (auto* l = dynamic_cast<Layer*>(n)) layers.push_back(l), layerOrder.push_back(order++);
     std::vector<Node*> kids;
     for (auto& c : n->children()) kids.push_back(c.get());
     std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) { return a->zOrder() < b->zOrder(); });
-    for (Node* c : kids) collect(c, visible, modalCut, menus, layers);
+    for (Node* c : kids) collect(c, menus, layers, menuOrder, layerOrder, order);
 }
 
-// The menus and layers of the running scene, top-most first, held for the whole dispatch so that
-// handlers may change the tree or replace the scene. With modalCut they stop at the top-most modal layer.
-struct Targets {
-    RefPtr<Node> scene;
-    std::vector<RefPtr<Menu>> menus;
-    std::vector<RefPtr<Layer>> layers;
-
-    explicit Targets(bool modalCut) : scene(Director::instance().runningScene()) {
-        if (!scene) return;
-        collect(scene.get(), true, modalCut, menus, layers);
-        std::reverse(menus.begin(), menus.end());
-        std::reverse(layers.begin(), layers.end());
-    }
-};
+bool shownAllTheWayUp(const Node* n) {
+    for (; n; n = n->parent())
+        if (!n->isVisible()) return false;
+    return true;
+}
 
 } // namespace
+
+const TouchDispatcher::Targets& TouchDispatcher::targetsOf(Node* scene, Targets& nested) {
+    Targets& t = depth_ > 0 ? nested : targets_;
+    if (&t == &targets_ && t.scene == scene && t.version == Node::treeVersion()) return t;
+    t.scene = scene;
+    t.version = Node::treeVersion();
+    t.menus.clear();
+    t.layers.clear();
+    t.menuOrder.clear();
+    t.layerOrder.clear();
+    int order = 0;
+    collect(scene, t.menus, t.layers, t.menuOrder, t.layerOrder, order);
+    std::reverse(t.menus.begin(), t.menus.end());
+    std::reverse(t.layers.begin(), t.layers.end());
+    std::reverse(t.menuOrder.begin(), t.menuOrder.end());
+    std::reverse(t.layerOrder.begin(), t.layerOrder.end());
+    return t;
+}
+
+int TouchDispatcher::modalCut(const Targets& targets) {
+    // Modal flags and visibility change without a change of the tree, so the cut is found every time.
+    for (size_t i = 0; i < targets.layers.size(); ++i) {
+        const Layer* l = targets.layers[i];
+        if (l->isModal() && l->isRunning() && shownAllTheWayUp(l)) return targets.layerOrder[i];
+    }
+    return -1;
+}
 
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
@@ -56,6 +66,7 @@ void TouchDispatcher::reset() {
     active_.clear();
     claimed_.clear();
     beganUnderModal_.clear();
+    targets_.scene = nullptr; // collected again for the next scene
 }
 
 void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) {
@@ -72,13 +83,32 @@ void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& 
 }
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& input) {
-    // A touch goes on to the layers that could see it begin: under a modal layer, those above it.
-    Targets targets(true);
-    if (!targets.scene) return;
-    Targets uncut(false);
-    auto& menus = targets.menus;
+    Node* scene = Director::instance().runningScene();
+    if (!scene) return;
+    Targets nested;
+    const Targets& targets = targetsOf(scene, nested);
+    const size_t heldFrom = held_.size();
+    held_.emplace_back(scene);
+    for (Menu* m : targets.menus) held_.emplace_back(m);
+    for (Layer* l : targets.layers) held_.emplace_back(l);
+    // Scratch lists of this dispatch; one inside a handler has its own.
+    std::vector<Touch> nestedFree;
+    std::vector<Touch*> nestedSet;
+    std::vector<Touch>& free = depth_ > 0 ? nestedFree : free_;
+    std::vector<Touch*>& set = depth_ > 0 ? nestedSet : set_;
+    free.clear();
+    set.clear();
+    ++depth_;
+    deliver(phase, input, targets, free, set);
+    --depth_;
+    held_.erase(held_.begin() + std::ptrdiff_t(heldFrom), held_.end());
+}
 
-    std::vector<Touch> free;
+void TouchDispatcher::deliver(Phase phase, const std::vector<std::pair<int, Vec2>>& input,
+                              const Targets& targets, std::vector<Touch>& free, std::vector<Touch*>& set) {
+    // Under a modal layer a new touch reaches only what is drawn from it upwards; a touch that began
+    // there goes on that way, one that began before it opened ends where it began.
+    const int cut = modalCut(targets);
     for (auto [id, loc] : input) {
         if (trace::on())
             trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
@@ -86,7 +116,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
         if (phase == Phase::Began) {
             t = {id, loc, loc, loc};
             active_[id] = t;
-            if (targets.layers.size() != uncut.layers.size() || menus.size() != uncut.menus.size())
+            if (cut >= 0)
                 beganUnderModal_.insert(id);
             else
                 beganUnderModal_.erase(id);
@@ -103,9 +133,11 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 
         if (phase == Phase::Began) {
             bool taken = false;
-            for (auto& m : menus) {
+            for (size_t i = 0; i < targets.menus.size(); ++i) {
+                Menu* m = targets.menus[i];
+                if (targets.menuOrder[i] < cut) continue;
                 if (m->isRunning() && m->touchBegan(t)) {
-                    claimed_[id] = m;
+                    claimed_[id] = RefPtr<Menu>(m);
                     taken = true;
                     break;
                 }
@@ -131,17 +163,13 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
     }
     if (free.empty()) return;
 
-    auto sees = [&](const Layer* l, const Touch& t) {
-        const bool underModal = phase == Phase::Began || beganUnderModal_.count(t.id);
-        if (!underModal) return true;
-        return std::any_of(targets.layers.begin(), targets.layers.end(),
-                           [&](auto& c) { return c.get() == l; });
-    };
-    for (auto& l : uncut.layers) {
+    for (size_t i = 0; i < targets.layers.size(); ++i) {
+        Layer* l = targets.layers[i];
         if (!l->isRunning() || !l->isTouchEnabled()) continue;
-        std::vector<Touch*> set;
+        const bool beneathModal = targets.layerOrder[i] < cut;
+        set.clear();
         for (auto& t : free)
-            if (sees(l.get(), t)) set.push_back(&t);
+            if (!beneathModal || !(phase == Phase::Began || beganUnderModal_.count(t.id))) set.push_back(&t);
         if (set.empty()) continue;
         switch (phase) {
         case Phase::Began:
@@ -163,9 +191,18 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
 }
 
 void TouchDispatcher::backKey() {
-    Targets targets(false);
-    for (auto& l : targets.layers)
+    Node* scene = Director::instance().runningScene();
+    if (!scene) return;
+    Targets nested;
+    const Targets& targets = targetsOf(scene, nested);
+    const size_t heldFrom = held_.size();
+    held_.emplace_back(scene);
+    for (Layer* l : targets.layers) held_.emplace_back(l);
+    ++depth_;
+    for (Layer* l : targets.layers)
         if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();
+    --depth_;
+    held_.erase(held_.begin() + std::ptrdiff_t(heldFrom), held_.end());
 }
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/notification.h"
 #include "sdl_message_box.h"
+#include "soft_triangles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -45,13 +45,16 @@ class SdlTexture : public Texture {
     }
     // The SDL texture, decoded now if the picture waited for its first use.
     SDL_Texture* sdl() {
-        if ((!pending.empty() || decoding.valid()) && device_) device_->decodePending(this);
+        if (!pending.empty() && device_) device_->decodePending(this);
         return tex;
     }
     SDL_Texture* tex;
     std::vector<uint8_t> pending; // the picture file, until it is first drawn
-    std::future<Image> decoding;  // or its pixels on their way from a worker thread
     std::string name;
+    // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
+    bool opaque = false;
+    // The ARGB pixels of a small picture, kept for the particle blitter.
+    std::vector<uint32_t> texels;
 
   private:
     SdlRenderDevice* device_;
@@ -93,6 +96,23 @@ bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
         at += 12 + length;
     }
     return false;
+}
+
+// RGBA rows from picture file bytes; empty when they are no picture SDL_image reads.
+Image decodePicture(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return {};
+    Image img{rgba->w, rgba->h, {}};
+    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+               size_t(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return img;
 }
 
 SDL_BlendMode sdlBlend(BlendMode b) {
@@ -165,82 +185,59 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    stamps_.at.clear(); // nothing is drawn any more
+    if (stampScratch_) SDL_DestroyTexture(stampScratch_);
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.tex);
     scaled_.clear();
+    for (auto& [key, copy] : turned_) destroyBands(copy);
+    turned_.clear();
     for (SdlTexture* t : std::set<SdlTexture*>(live_)) t->forget();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-namespace {
-
-// RGBA rows from picture file bytes; empty when they are no picture SDL_image reads.
-Image decodePicture(const std::vector<uint8_t>& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return {};
-    Image img{rgba->w, rgba->h, {}};
-    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-               size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    return img;
-}
-
-} // namespace
-
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
-    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h)) {
-        RefPtr<Texture> tex(new SdlTexture(nullptr, w, h, false, this));
-        auto* t = static_cast<SdlTexture*>(tex.get());
-        t->name = name;
-        if (decodeAhead_)
-            t->decoding = std::async(std::launch::async, [bytes] { return decodePicture(bytes); });
-        else
-            t->pending = bytes;
-        return tex;
+    if (decodeOnFirstUse_ && checkedPngSize(bytes, w, h)) {
+        auto* tex = new SdlTexture(nullptr, w, h, false, this);
+        tex->pending = bytes;
+        tex->name = name;
+        return RefPtr<Texture>(tex);
     }
     return createTexture(decodePicture(bytes));
 }
 
-void SdlRenderDevice::decodePending(SdlTexture* t) {
-    Image img;
-    if (t->decoding.valid()) {
-        img = t->decoding.get();
-    } else {
-        std::vector<uint8_t> bytes = std::move(t->pending);
-        t->pending.clear();
-        img = decodePicture(bytes);
-    }
-    if (img.width != t->width() || img.height != t->height() || !(t->tex = upload(img)))
-        ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", t->name.c_str());
+RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
+    if (img.empty()) return nullptr;
+    RefPtr<Texture> tex(new SdlTexture(nullptr, img.width, img.height, false, this));
+    return fill(static_cast<SdlTexture*>(tex.get()), img) ? tex : nullptr;
 }
 
-SDL_Texture* SdlRenderDevice::upload(const Image& img) {
-    if (img.empty()) return nullptr;
+void SdlRenderDevice::decodePending(SdlTexture* tex) {
+    std::vector<uint8_t> bytes = std::move(tex->pending);
+    tex->pending.clear();
+    Image img = decodePicture(bytes);
+    if (img.width != tex->width() || img.height != tex->height() || !fill(tex, img))
+        ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->name.c_str());
+}
+
+bool SdlRenderDevice::fill(SdlTexture* tex, const Image& img) {
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t) {
         ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
-        return nullptr;
+        return false;
     }
-    std::vector<uint8_t> pixels(img.rgba.size());
+    std::vector<uint32_t> pixels(size_t(img.width) * img.height);
     SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
                       kTextureFormat, pixels.data(), img.width * 4);
     SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
-}
-
-RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
-    SDL_Texture* t = upload(img);
-    if (!t) return nullptr;
-    return RefPtr<Texture>(new SdlTexture(t, img.width, img.height, false, this));
+    tex->tex = t;
+    tex->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
+    if (software_ && pixels.size() <= kMaxKeptTexels) tex->texels = std::move(pixels);
+    return true;
 }
 
 RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
@@ -259,14 +256,40 @@ RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
 }
 
 void SdlRenderDevice::setTarget(Texture* target) {
+    flushStamps();
     target_ = target;
     SDL_SetRenderTarget(renderer_, raw(target));
 }
 
 void SdlRenderDevice::clear(Color4B c) {
+    flushStamps();
+    if (!target_ && software_ && shortcuts_) {
+        // The screen's clear waits: an opaque picture over the whole screen makes it needless.
+        clearPending_ = true;
+        pendingClear_ = c;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    sdlDrew();
+}
+
+void SdlRenderDevice::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, pendingClear_.r, pendingClear_.g, pendingClear_.b, pendingClear_.a);
+    SDL_RenderClear(renderer_);
+    sdlDrew();
+    if (target_) SDL_SetRenderTarget(renderer_, raw(target_));
+}
+
+void SdlRenderDevice::finishSdlDraws() {
+    if (!sdlQueued_) return;
+    SDL_RenderFlush(renderer_);
+    sdlQueued_ = false;
 }
 
 // False for triangles wholly off the target, and for coordinates so large (a node scaled without
@@ -288,11 +311,17 @@ bool SdlRenderDevice::worthDrawing(const Vertex* v, int n) const {
 // size they are drawn at, and the copy is blended unscaled; every scaled picture takes this one path,
 // so a frame looks the same whether its copies are new or kept. Copies not drawn for a while go.
 SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
-    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
-    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
-    if ((iw == tex->width() && ih == tex->height()) || size_t(iw) * ih > kMaxCopiedPixels / 4) return nullptr;
+    return copyAtSize(tex, iw, ih);
+}
+
+SDL_Texture* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
+    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
+    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
+    if (iw <= 0 || ih <= 0 || (iw == tex->width() && ih == tex->height()) ||
+        size_t(iw) * ih > kMaxCopiedPixels / 4)
+        return nullptr;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     if (copy.tex) return copy.tex;
@@ -312,6 +341,7 @@ SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     SDL_SetTextureAlphaMod(tex->sdl(), 255);
     SDL_SetTextureBlendMode(tex->sdl(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, tex->sdl(), nullptr, nullptr);
+    sdlDrew();
     SDL_SetRenderTarget(renderer_, raw(target_));
     copy.tex = made;
     scaledPixels_ += size_t(iw) * ih;
@@ -320,6 +350,15 @@ SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
 
 void SdlRenderDevice::dropStaleCopies() {
     constexpr uint64_t kKeepFrames = 60;
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (frame_ - it->second.lastUse <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        turnedPixels_ -= it->second.pixels;
+        destroyBands(it->second);
+        it = turned_.erase(it);
+    }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUse <= kKeepFrames) {
             ++it;
@@ -343,12 +382,108 @@ bool SdlRenderDevice::evictOldestCopy() {
 }
 
 void SdlRenderDevice::textureGone(SdlTexture* tex) {
+    if (stamps_.tex == tex) flushStamps();
+    for (Sighting& s : sightings_)
+        if (std::get<0>(s.key) == tex) s = {};
     live_.erase(tex);
+    for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
+         it != turned_.end() && std::get<0>(it->first) == tex;) {
+        turnedPixels_ -= it->second.pixels;
+        destroyBands(it->second);
+        it = turned_.erase(it);
+    }
     for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
         SDL_DestroyTexture(it->second.tex);
         scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
+}
+
+// A turned (or mirrored) picture as SDL's software renderer turns it, made once: the renderer turns a
+// picture into a fresh surface on every draw, which costs as much again as blending it. The turned
+// pixels depend only on the picture, its drawn size, the angle and the flip, and land at the whole
+// pixel the draw's corner is cut to; the copy holds them at a fixed offset from that corner, and since
+// a clear pixel blends to nothing in every blend mode, blending the copy's bands there gives the same
+// pixels as the renderer's own turn.
+const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, float w, float h,
+                                                               double angle, int flip) {
+    constexpr size_t kMaxTurnedPixels = size_t(24) << 20; // about 96 MB
+    if (!software_ || !shortcuts_ || tex->isTarget()) return nullptr;
+    uint32_t wBits, hBits;
+    uint64_t angleBits;
+    std::memcpy(&wBits, &w, sizeof w);
+    std::memcpy(&hBits, &h, sizeof h);
+    std::memcpy(&angleBits, &angle, sizeof angle);
+    const TurnedKey key{tex, wBits, hBits, angleBits, flip};
+    if (auto found = turned_.find(key); found != turned_.end()) {
+        found->second.lastUse = frame_;
+        return &found->second;
+    }
+    // Only once the angle has held for a frame: a picture that keeps turning is turned by SDL each time.
+    bool heldStill = false, seenNow = false;
+    for (const Sighting& s : sightings_)
+        if (s.key == key) (s.frame < frame_ ? heldStill : seenNow) = true;
+    if (!heldStill) {
+        if (!seenNow) sightings_[nextSighting_++ % sightings_.size()] = {key, frame_};
+        return nullptr;
+    }
+
+    // The turned picture's box about its centre, with a margin for the renderer's rounding.
+    const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const int boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
+    if (turnedPixels_ + size_t(boxW) * size_t(boxH) > kMaxTurnedPixels) return nullptr;
+    SDL_Texture* box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
+    if (!box) return nullptr;
+    TurnedCopy& copy = turned_[key];
+    copy.lastUse = frame_;
+    copy.offsetX = boxW / 2 - int(w * 0.5f);
+    copy.offsetY = boxH / 2 - int(h * 0.5f);
+    SDL_SetRenderTarget(renderer_, box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->sdl(), 255);
+    SDL_SetTextureBlendMode(tex->sdl(), SDL_BLENDMODE_NONE);
+    const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
+    SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
+    std::vector<uint32_t> pixels(size_t(boxW) * size_t(boxH));
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
+    SDL_SetRenderTarget(renderer_, raw(target_));
+    if (!read) {
+        // Uncut: the whole box as one band.
+        SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
+        copy.bands.push_back({box, 0, 0, boxW, boxH});
+        copy.pixels = size_t(boxW) * size_t(boxH);
+        turnedPixels_ += copy.pixels;
+        return &copy;
+    }
+    SDL_DestroyTexture(box);
+    constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
+    for (int y0 = 0; y0 < boxH; y0 += kBandRows) {
+        const int y1 = std::min(boxH, y0 + kBandRows);
+        int left = boxW, right = -1, top = y1, bottom = y0 - 1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < boxW; ++x)
+                if (pixels[size_t(y) * size_t(boxW) + size_t(x)] >> 24) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        if (right < left) continue; // clear rows draw nothing
+        const int bw = right - left + 1, bh = bottom - top + 1;
+        SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, bw, bh);
+        if (!band) continue;
+        SDL_UpdateTexture(band, nullptr, &pixels[size_t(top) * size_t(boxW) + size_t(left)], boxW * 4);
+        copy.bands.push_back({band, left, top, bw, bh});
+        copy.pixels += size_t(bw) * size_t(bh);
+    }
+    turnedPixels_ += copy.pixels;
+    return &copy;
+}
+
+void SdlRenderDevice::destroyBands(TurnedCopy& copy) {
+    for (const TurnedCopy::Band& band : copy.bands) SDL_DestroyTexture(band.tex);
+    copy.bands.clear();
 }
 
 // A whole picture on a rectangle (turned, mirrored or not) is one SDL copy: far cheaper than
@@ -374,20 +509,219 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
     bool mirrored = (-e2.x * -std::sin(rad) + -e2.y * std::cos(rad)) < 0;
     bool flipH = v[3].uv.x == 1, flipV = (v[3].uv.y == 1) != mirrored;
     SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    SDL_SetTextureBlendMode(t, sdlBlend(b));
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    auto tint = [&](SDL_Texture* into, SDL_BlendMode mode) {
+        SDL_SetTextureColorMod(into, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(into, c.a);
+        SDL_SetTextureBlendMode(into, mode);
+    };
     if (flip == 0 && std::fabs(angle) < 1e-3) {
+        int shownW = tex->width(), shownH = tex->height();
+        // The renderer cuts the rectangle to whole pixels.
+        const int x = int(dst.x), y = int(dst.y);
         if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
-            SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(copy, c.a);
-            SDL_SetTextureBlendMode(copy, sdlBlend(b));
             t = copy;
+            shownW = int(std::lround(w)), shownH = int(std::lround(h));
+        } else if (target_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
+                   !crossesEdge(x, y, int(dst.w), int(dst.h)) &&
+                   batchStamp(tex, x, y, int(dst.w), int(dst.h), c, b)) {
+            return true;
+        } else if (shortcuts_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
+                   crossesEdge(x, y, int(dst.w), int(dst.h))) {
+            // Stretched over an edge of the target, the renderer stretches into a scratch surface of
+            // the cut size first and blends that; a kept copy of that size is the same without a
+            // surface made and freed per draw.
+            if (SDL_Texture* copy = copyAtSize(tex, int(dst.w), int(dst.h))) {
+                t = copy;
+                shownW = int(dst.w), shownH = int(dst.h);
+                dst = {float(x), float(y), float(shownW), float(shownH)};
+            }
         }
+        // Unscaled, an opaque picture at full opacity replaces the pixels under it whether blended or
+        // not; not blending is a plain copy.
+        const bool copiesPixels = shortcuts_ && tex->opaque && c.a == 255 && b == BlendMode::Alpha &&
+                                  int(dst.w) == shownW && int(dst.h) == shownH;
+        if (!target_) {
+            const Size out = outputSize();
+            if (copiesPixels && x <= 0 && y <= 0 && float(x + shownW) >= out.width &&
+                float(y + shownH) >= out.height)
+                clearPending_ = false; // covered: the clear would be overwritten
+            else
+                clearIfPending();
+        }
+        flushStamps();
+        tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    } else {
+        flushStamps();
+        if (!target_) clearIfPending();
+        if (const TurnedCopy* copy = turnedCopy(tex, w, h, angle, flip)) {
+            const int x = int(dst.x) - copy->offsetX, y = int(dst.y) - copy->offsetY;
+            for (const TurnedCopy::Band& band : copy->bands) {
+                const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
+                tint(band.tex, sdlBlend(b));
+                SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
+            }
+        } else {
+            tint(t, sdlBlend(b));
+            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        }
+    }
+    sdlDrew();
+    return true;
+}
+
+bool SdlRenderDevice::batchStamp(SdlTexture* tex, int x, int y, int w, int h, Color4B c, BlendMode b) {
+    constexpr size_t kMaxStampPixels = 128 * 128;
+    if (!shortcuts_ || tex->texels.empty() || w <= 0 || h <= 0 || size_t(w) * size_t(h) > kMaxStampPixels ||
+        (b != BlendMode::Alpha && b != BlendMode::Additive) || !stretchesNearest(tex))
+        return false;
+    Stamps& s = stamps_;
+    if (!s.at.empty() && (s.tex != tex || s.w != w || s.h != h || !(s.colour == c) || s.blend != b))
+        flushStamps();
+    if (s.at.empty()) {
+        s.tex = tex, s.w = w, s.h = h, s.colour = c, s.blend = b;
+        s.x0 = x, s.y0 = y, s.x1 = x + w, s.y1 = y + h;
+    }
+    s.at.emplace_back(x, y);
+    s.x0 = std::min(s.x0, x), s.y0 = std::min(s.y0, y);
+    s.x1 = std::max(s.x1, x + w), s.y1 = std::max(s.y1, y + h);
+    return true;
+}
+
+// The stamps' box is read back, each stamp blended into it as SDL's stretching blitter would (nearest
+// texels stepped in 16.16 fixed point from half a step, the tint, the blend's rounding), and the box
+// copied back unblended: the target's own pixels, one read and one copy for the lot.
+void SdlRenderDevice::flushStamps() {
+    Stamps& s = stamps_;
+    if (s.at.empty()) return;
+    const SDL_Rect box{s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
+    // Room for a stroke of ordinary length from the start, so that strokes do not grow it frame by frame.
+    constexpr int kUsualBox = 256;
+    if (stampPixels_.capacity() < size_t(kUsualBox) * kUsualBox)
+        stampPixels_.reserve(size_t(kUsualBox) * kUsualBox);
+    stampPixels_.resize(size_t(box.w) * size_t(box.h));
+    const bool read =
+        SDL_RenderReadPixels(renderer_, &box, kTextureFormat, stampPixels_.data(), box.w * 4) == 0;
+    if (read && (!stampScratch_ || stampScratchW_ < box.w || stampScratchH_ < box.h)) {
+        if (stampScratch_) SDL_DestroyTexture(stampScratch_);
+        stampScratchW_ = std::max({stampScratchW_, box.w, kUsualBox});
+        stampScratchH_ = std::max({stampScratchH_, box.h, kUsualBox});
+        stampScratch_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                          stampScratchW_, stampScratchH_);
+    }
+    if (!read || !stampScratch_) {
+        // Without the pixels the stamps go one by one as SDL draws them.
+        static bool told = false;
+        if (!told) ENG_WARN("stamps drawn one by one: %s", SDL_GetError());
+        told = true;
+        for (auto [x, y] : s.at) {
+            const SDL_Rect at{x, y, s.w, s.h};
+            SDL_SetTextureColorMod(s.tex->sdl(), s.colour.r, s.colour.g, s.colour.b);
+            SDL_SetTextureAlphaMod(s.tex->sdl(), s.colour.a);
+            SDL_SetTextureBlendMode(s.tex->sdl(), sdlBlend(s.blend));
+            SDL_RenderCopy(renderer_, s.tex->sdl(), nullptr, &at);
+        }
+        s.at.clear();
+        sdlDrew();
+        return;
+    }
+    const soft::PixelArea area{stampPixels_.data(), box.w, box.h, box.w, box.x, box.y, box.w, box.h};
+    const soft::Texels texels{s.tex->texels.data(), s.tex->width(), s.tex->height()};
+    for (auto [x, y] : s.at)
+        soft::blendStretched(area, texels, texels.width, texels.height, x, y, s.w, s.h, s.colour, s.blend);
+    s.at.clear();
+    const SDL_Rect from{0, 0, box.w, box.h};
+    SDL_UpdateTexture(stampScratch_, &from, stampPixels_.data(), box.w * 4);
+    SDL_SetTextureBlendMode(stampScratch_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, stampScratch_, &from, &box);
+    sdlDrew();
+}
+
+// The stretching emulated here is SDL's nearest-texel one (a scale-quality hint may ask for smoothing).
+bool SdlRenderDevice::stretchesNearest(SdlTexture* tex) {
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    return SDL_GetTextureScaleMode(tex->sdl(), &mode) == 0 && mode == SDL_ScaleModeNearest;
+}
+
+bool SdlRenderDevice::crossesEdge(int x, int y, int w, int h) const {
+    const Size out = target_ ? Size(float(target_->width()), float(target_->height())) : outputSize();
+    return x < 0 || y < 0 || float(x + w) > out.width || float(y + h) > out.height;
+}
+
+SDL_Surface* SdlRenderDevice::screenPixels() const {
+    if (!software_) return nullptr;
+    SDL_Surface* s = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    if (!s || SDL_MUSTLOCK(s)) return nullptr;
+    const uint32_t f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+}
+
+// A batch of quads (a particle cloud) drawn on the screen of the software renderer, straight into the
+// screen's pixels: each turned quad by the renderer's own triangle rules, each upright one inside the
+// screen as the renderer's stretched copy of it. Upright ones over an edge or not stretched, and
+// unevenly tinted ones, still go through SDL, in order.
+bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx,
+                                          BlendMode b) {
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (!shortcuts_ || target_ || tex->texels.empty() || (b != BlendMode::Alpha && b != BlendMode::Additive))
+        return false;
+    for (int q = 0; q < quads; ++q)
+        for (int k = 0; k < 6; ++k)
+            if (idx[q * 6 + k] != q * 4 + kQuad[k]) return false;
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    const soft::PixelArea area{static_cast<uint32_t*>(screen->pixels),
+                               screen->w,
+                               screen->h,
+                               screen->pitch / 4,
+                               0,
+                               0,
+                               screen->w,
+                               screen->h};
+    const soft::Texels texels{tex->texels.data(), tex->width(), tex->height()};
+    const bool nearest = stretchesNearest(tex);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->sdl(), 255);
+    SDL_SetTextureBlendMode(tex->sdl(), sdlBlend(b));
+    int sdlRun = -1; // first of the quads waiting to go through SDL
+    auto sendRun = [&](int end) {
+        if (sdlRun < 0) return;
+        SDL_RenderGeometry(renderer_, tex->sdl(), reinterpret_cast<const SDL_Vertex*>(v), quads * 4,
+                           idx + sdlRun * 6, (end - sdlRun) * 6);
+        sdlDrew();
+        sdlRun = -1;
+    };
+    for (int q = 0; q < quads; ++q) {
+        const Vertex* p = v + q * 4;
+        const bool even = p[1].color == p[0].color && p[2].color == p[0].color && p[3].color == p[0].color;
+        const bool upright = (p[0].pos.y == p[1].pos.y && p[1].pos.x == p[2].pos.x) ||
+                             (p[0].pos.x == p[1].pos.x && p[1].pos.y == p[2].pos.y);
+        // An upright quad SDL draws as a stretched copy between its top-left (v3) and bottom-right (v1)
+        // corners, each cut to whole pixels, of all but the last column and row of texels (as its
+        // triangles would reach); inside the screen and stretched, that is blended here.
+        const int x = int(p[3].pos.x), y = int(p[3].pos.y);
+        const int w = int(p[1].pos.x) - x, h = int(p[1].pos.y) - y;
+        const bool stretched = upright && nearest && p[0].pos.y == p[1].pos.y && p[3].uv == Vec2{0, 0} &&
+                               p[1].uv == Vec2{1, 1} && w > 0 && h > 0 && tex->width() > 1 &&
+                               tex->height() > 1 && (w != tex->width() - 1 || h != tex->height() - 1) &&
+                               x >= 0 && y >= 0 && x + w <= screen->w && y + h <= screen->h;
+        if (!even || (upright && !stretched)) {
+            if (sdlRun < 0) sdlRun = q;
+            continue;
+        }
+        sendRun(q);
+        if (p[0].color.a == 0) continue;
+        finishSdlDraws();
+        if (stretched) {
+            soft::blendStretched(area, texels, texels.width - 1, texels.height - 1, x, y, w, h, p[0].color,
+                                 b);
+            continue;
+        }
+        soft::blendTriangle(area, texels, p[0], p[1], p[2], b);
+        soft::blendTriangle(area, texels, p[0], p[2], p[3], b);
+    }
+    sendRun(quads);
     return true;
 }
 
@@ -399,15 +733,29 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
     if (t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) &&
         drawQuadAsCopy(static_cast<SdlTexture*>(tex), v, b))
         return;
+    flushStamps();
+    if (!target_) clearIfPending();
+    if (t && n > 4 && n % 4 == 0 && ni == n / 4 * 6 &&
+        drawQuadsIntoPixels(static_cast<SdlTexture*>(tex), v, n / 4, idx, b))
+        return;
     if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
     if (t)
         SDL_SetTextureBlendMode(t, sdlBlend(b));
     else
         SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(b));
     SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(v), n, idx, ni);
+    sdlDrew();
 }
 
 Image SdlRenderDevice::readPixels(Texture* target) {
+    Image img;
+    readPixelsInto(target, img);
+    return img;
+}
+
+void SdlRenderDevice::readPixelsInto(Texture* target, Image& img) {
+    flushStamps();
+    if (!target) clearIfPending();
     Texture* saved = target_;
     setTarget(target);
     int w = 0, h = 0;
@@ -415,13 +763,21 @@ Image SdlRenderDevice::readPixels(Texture* target) {
         w = target->width(), h = target->height();
     else
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    img.width = w, img.height = h;
+    img.rgba.resize(size_t(w) * h * 4);
+    // Read in the renderer's own format (a plain copy) and swap red and blue here: SDL's general
+    // conversion costs several times more on a tablet-sized picture.
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, img.rgba.data(), w * 4) != 0) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
         img = {};
     }
+    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) {
+        uint32_t p;
+        std::memcpy(&p, &img.rgba[i], 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(&img.rgba[i], &p, 4);
+    }
     setTarget(saved);
-    return img;
 }
 
 Image SdlRenderDevice::readScreen() {
@@ -435,12 +791,20 @@ Size SdlRenderDevice::outputSize() const {
 }
 
 void SdlRenderDevice::present() {
-    if (window_) SDL_RenderPresent(renderer_);
+    flushStamps();
+    clearIfPending();
+    // Presenting runs what SDL has queued; without a window the queue is run here.
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+    sdlQueued_ = false;
     ++frame_;
-    if (!scaled_.empty()) dropStaleCopies();
+    if (!scaled_.empty() || !turned_.empty()) dropStaleCopies();
 }
 
 void SdlRenderDevice::reloadState() {
+    flushStamps();
     // SDL keeps textures across a renderer reset; only the target binding and draw state are lost.
     SDL_SetRenderTarget(renderer_, raw(target_));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

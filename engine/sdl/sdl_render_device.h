@@ -7,9 +7,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <array>
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +40,7 @@ class SdlRenderDevice : public RenderDevice {
     void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) override;
     Image readPixels(Texture* target) override;
+    void readPixelsInto(Texture* target, Image& out) override;
     Image readScreen() override;
     Size outputSize() const override;
     void present() override;
@@ -45,20 +49,38 @@ class SdlRenderDevice : public RenderDevice {
     // Pictures are decoded when first drawn instead of when created (a run that draws nothing decodes
     // nothing); their size comes from the file, whose chunks are checked at creation all the same.
     void setDecodeOnFirstUse(bool on) { decodeOnFirstUse_ = on; }
-    // Pictures are decoded on worker threads from their creation and uploaded when first drawn: a
-    // scene built in one frame does not decode all its pictures one after the other in that frame.
-    void setDecodeAhead(bool on) { decodeAhead_ = on; }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
+    // The software renderer's shortcuts (particles blended straight into the screen, kept turned copies,
+    // opaque pictures copied, a covered clear skipped) give its own pixels faster; off, every draw goes
+    // the renderer's own way, which is what the shortcuts are compared with.
+    void setShortcuts(bool on) { shortcuts_ = on; }
 
   private:
     SdlRenderDevice() = default;
     friend class SdlTexture;
-    SDL_Texture* upload(const Image& image);
+    // The picture's SDL texture and what the software shortcuts keep of its pixels.
+    bool fill(SdlTexture* tex, const Image& image);
     void decodePending(SdlTexture* tex);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
     SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
+    SDL_Texture* copyAtSize(SdlTexture* tex, int w, int h);
+    bool crossesEdge(int x, int y, int w, int h) const;
+    static bool stretchesNearest(SdlTexture* tex);
+    struct TurnedCopy;
+    const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
+    bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
+    // Small stretched pictures drawn into a target one after another (a trace's dots) are kept and
+    // blended together into the target's pixels when anything else happens.
+    bool batchStamp(SdlTexture* tex, int x, int y, int w, int h, Color4B c, BlendMode b);
+    void flushStamps();
+    SDL_Surface* screenPixels() const;
+    // Draws that SDL has queued are done before pixels are touched directly.
+    void sdlDrew() { sdlQueued_ = true; }
+    void finishSdlDraws();
+    // The frame's clear waits for the first draw, which makes it needless when it covers the target.
+    void clearIfPending();
     bool evictOldestCopy();
     void dropStaleCopies();
     void textureGone(SdlTexture* tex);
@@ -68,7 +90,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Renderer* renderer_ = nullptr;
     Texture* target_ = nullptr;
     bool software_ = false;
-    bool decodeOnFirstUse_ = false, decodeAhead_ = false;
+    bool decodeOnFirstUse_ = false;
     std::set<SdlTexture*> live_;
     struct ScaledCopy {
         SDL_Texture* tex = nullptr;
@@ -76,8 +98,47 @@ class SdlRenderDevice : public RenderDevice {
     };
     // Pictures at the sizes they keep being drawn at, by picture and size.
     std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
+    // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip.
+    struct TurnedCopy {
+        // The turned picture cut into bands of rows, each cropped to its visible pixels, so that
+        // blending it skips the clear corners a turned box has.
+        struct Band {
+            SDL_Texture* tex;
+            int x, y, w, h; // within the turned box
+        };
+        std::vector<Band> bands;
+        size_t pixels = 0;
+        int offsetX = 0, offsetY = 0; // where the box's corner lies from the draw's cut corner, negated
+        uint64_t lastUse = 0;
+    };
+    static void destroyBands(TurnedCopy& copy);
+    using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
+    std::map<TurnedKey, TurnedCopy> turned_;
+    // Turned draws seen lately without a copy, in a ring that never allocates: a copy is made when a
+    // draw finds itself here from an earlier frame, so a picture that keeps turning costs no memory.
+    struct Sighting {
+        TurnedKey key{};
+        uint64_t frame = 0;
+    };
+    std::array<Sighting, 1024> sightings_{};
+    size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
-    size_t scaledPixels_ = 0;
+    size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    struct Stamps {
+        SdlTexture* tex = nullptr;
+        int w = 0, h = 0;
+        Color4B colour;
+        BlendMode blend = BlendMode::Alpha;
+        std::vector<std::pair<int, int>> at; // top-left corners, in target pixels
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // their box
+    } stamps_;
+    std::vector<uint32_t> stampPixels_, stampTexels_;
+    SDL_Texture* stampScratch_ = nullptr;
+    int stampScratchW_ = 0, stampScratchH_ = 0;
+    bool shortcuts_ = true;
+    bool sdlQueued_ = false;
+    bool clearPending_ = false;
+    Color4B pendingClear_;
 };
 
 // SDL video/audio/image/ttf initialisation shared by the player, the JNI host and the tests.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace eng;
 
@@ -207,5 +208,46 @@ TEST_F(MenuFixture, AModalLayerTakesNewTouchesFromEverythingBeneathIt) {
         const int before = activations;
         engine.driver.tap({200, 300});
         EXPECT_EQ(activations, before + 1) << (hide ? "hidden" : "switched off");
+    }
+}
+
+// The dispatcher keeps its list of menus and layers between touches; every change of the tree between
+// two touches must show in the next one. The steps build on each other.
+TEST_F(MenuFixture, TouchTargetsFollowTheTreeBetweenTouches) {
+    engine.driver.tap({500, 500}); // the dispatcher's list is built
+    auto over = MenuItemImage::create("", "", [](MenuItemImage*) {});
+    over->setContentSize({100, 100});
+    RefPtr<Menu> overMenu = Menu::create({over});
+    overMenu->setPosition(200, 300);
+    auto layerAt = [](Node* parent, int z) {
+        auto* l = parent->addChild(makeRef<RecordingLayer>(), z);
+        l->setTouchEnabled(true);
+        return l;
+    };
+    RecordingLayer* added = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int activationsAfter; // after a tap on the item
+        bool layerHearsItemTap;
+    };
+    const Step steps[] = {
+        {"a layer added", [&] { added = layerAt(scene.get(), 0); }, 1, false},
+        {"a layer added deep in the tree", [&] { added = layerAt(layer->addChild(Node::create()), 0); }, 2,
+         false},
+        {"a menu added over the old one", [&] { layer->addChild(overMenu, 10); }, 2, false},
+        {"the old menu raised above it", [&] { menu->setZOrder(20); }, 3, false},
+        {"both menus removed", [&] { menu->removeFromParent(), overMenu->removeFromParent(); }, 3, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        layer->events.clear();
+        engine.driver.tap({200, 300});
+        EXPECT_EQ(activations, step.activationsAfter);
+        EXPECT_EQ(!layer->events.empty(), step.layerHearsItemTap);
+        added->events.clear();
+        engine.driver.tap({500, 500});
+        EXPECT_EQ(added->events, (std::vector<std::string>{"began", "ended"})) << "the added layer hears";
     }
 }

@@ -10,6 +10,7 @@ using namespace eng;
 
 TEST(Notifications, ObserversHearOnlyTheirNameAndMayChangeTheListWhileCalled) {
     auto& nc = NotificationCenter::instance();
+    nc.setRecording(true);
     std::vector<std::string> heard;
     int selfRemoving = 0;
     selfRemoving = nc.addObserver("event_come_to_foreground", [&] {
@@ -28,6 +29,9 @@ TEST(Notifications, ObserversHearOnlyTheirNameAndMayChangeTheListWhileCalled) {
     EXPECT_EQ(nc.posted().back(), "event_come_to_foreground");
     nc.removeObserver(steady);
     nc.removeObserver(other);
+    nc.setRecording(false);
+    nc.post("event_come_to_foreground");
+    EXPECT_TRUE(nc.posted().empty()) << "nothing is kept unless a test asks";
 }
 
 TEST(Notifications, MessageBoxWithoutAWindowIsALogLine) {

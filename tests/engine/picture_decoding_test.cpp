@@ -1,6 +1,5 @@
-// Pictures decoded when first drawn (the player's fast runs) or ahead on worker threads (the player's
-// other runs): a sprite has its picture's size at once, draws the same pixels as an eagerly decoded
-// one, and a damaged file is still refused at creation.
+// Pictures decoded when first drawn (the player's fast runs): a sprite has its picture's size at once,
+// draws the same pixels as an eagerly decoded one, and a damaged file is still refused at creation.
 #include "core/director.h"
 #include "core/files.h"
 #include "core/layer.h"
@@ -19,13 +18,12 @@ using namespace eng;
 namespace {
 
 // The picture drawn alone into a target of its size.
-enum class Decode { AtOnce, OnFirstUse, Ahead };
+enum class Decode { AtOnce, OnFirstUse };
 
 Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
     testsupport::HeadlessEngine engine;
     auto* device = static_cast<SdlRenderDevice*>(Director::instance().renderDevice());
     device->setDecodeOnFirstUse(decode == Decode::OnFirstUse);
-    device->setDecodeAhead(decode == Decode::Ahead);
     Director::instance().textureCache().removeAllTextures();
     auto sprite = Sprite::create(picture);
     if (size) *size = sprite->contentSize();
@@ -36,7 +34,6 @@ Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
     target->end();
     Image img = target->newImage();
     device->setDecodeOnFirstUse(false);
-    device->setDecodeAhead(false);
     return img;
 }
 
@@ -45,22 +42,19 @@ Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
 TEST(PictureDecoding, SameSizeAndPixelsAsDecodedAtOnce) {
     for (const char* picture : {"play-button.png", "Hair_style3_9.png"}) {
         SCOPED_TRACE(picture);
-        Size eagerSize, lazySize, aheadSize;
+        Size eagerSize, lazySize;
         Image eager = drawn(picture, Decode::AtOnce, &eagerSize);
         Image lazy = drawn(picture, Decode::OnFirstUse, &lazySize);
-        Image ahead = drawn(picture, Decode::Ahead, &aheadSize);
         ASSERT_GT(eagerSize.width, 0) << "needs the generated asset pack";
         EXPECT_EQ(lazySize, eagerSize);
-        EXPECT_EQ(aheadSize, eagerSize);
         EXPECT_EQ(lazy.rgba, eager.rgba);
-        EXPECT_EQ(ahead.rgba, eager.rgba);
     }
 }
 
 TEST(PictureDecoding, DamagedPicturesAreRefusedAtCreation) {
     testsupport::HeadlessEngine engine;
     auto* device = static_cast<SdlRenderDevice*>(Director::instance().renderDevice());
-    device->setDecodeAhead(true);
+    device->setDecodeOnFirstUse(true);
     auto bytes = FileUtils::readFile(testsupport::packPath("play-button.png"));
     ASSERT_TRUE(bytes) << "needs the generated asset pack";
     std::string dir = testsupport::freshDir("damaged-pictures");
@@ -85,5 +79,5 @@ TEST(PictureDecoding, DamagedPicturesAreRefusedAtCreation) {
         EXPECT_EQ(sprite->texture(), nullptr);
         EXPECT_EQ(log.count(c.name), 1) << "one line, as when decoded at once";
     }
-    device->setDecodeAhead(false);
+    device->setDecodeOnFirstUse(false);
 }

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/render_texture.h"
 #include "menus/main_screen.h"
+#include "menus/share_capture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ class SettingsPanel : public menutest::MenuFixture {
         driver().step(1.1f);
     }
     std::string sharePath() const { return eng::FileUtils::instance().writablePath() + "Image_Save.png"; }
+    // The picture is written in the background; the share sheet follows within a few frames.
+    void finishShare() { driver().step(float(kShareWaitFrames + 2) / 60); }
 
     // The running scene drawn now, with the given nodes hidden for the picture.
     eng::Image captureHiding(std::initializer_list<eng::Node*> hidden) {
@@ -143,6 +146,13 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
         eng::Node* panel = settingButton()->parent();
         const eng::Image withButtons = captureHiding({});
         const eng::Image withoutButtons = captureHiding({play, language, panel});
+        eng::Node* bride = sprite("main_Screen_character.png");
+        eng::Node* background = sprite("Main_Screenbg.png");
+        const eng::Image withoutBride = captureHiding({play, language, panel, bride});
+        const eng::Image withoutBackground = captureHiding({play, language, panel, background});
+        EXPECT_EQ(hostCallCount("AndroidJNI.SaveImageAndroidJNI(Image_Save.png)"), 0)
+            << "the sheet waits for the file";
+        finishShare();
 
         const eng::Image shared = menutest::readPng(sharePath());
         ASSERT_EQ(shared.width, w);
@@ -154,14 +164,8 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
             EXPECT_GT(menutest::differingPixels(shared, withButtons, box(n)), 0)
                 << "a button shows in the picture";
         // The background and the bride are there.
-        eng::Node* bride = sprite("main_Screen_character.png");
-        eng::Node* background = sprite("Main_Screenbg.png");
-        EXPECT_GT(
-            menutest::differingPixels(shared, captureHiding({play, language, panel, bride}), box(bride)),
-            1000);
-        EXPECT_GT(
-            menutest::differingPixels(shared, captureHiding({play, language, panel, background}), whole),
-            w * h / 4);
+        EXPECT_GT(menutest::differingPixels(shared, withoutBride, box(bride)), 1000);
+        EXPECT_GT(menutest::differingPixels(shared, withoutBackground, whole), w * h / 4);
 
         // The buttons are back in their places and the host got the picture.
         EXPECT_EQ(play->position(), design(340, 425));
@@ -191,6 +195,7 @@ TEST_F(SettingsPanel, SharedPictureShowsAnOpenPopup) {
         {popup, sprite("play-button.png"), sprite("multi_btn1.png"), settingButton()->parent()});
     const eng::Image withPopup =
         captureHiding({sprite("play-button.png"), sprite("multi_btn1.png"), settingButton()->parent()});
+    finishShare();
     const eng::Image shared = menutest::readPng(sharePath());
     const eng::Rect whole{0, 0, 768, 1024};
     EXPECT_EQ(menutest::differingPixels(shared, withPopup, whole), 0);
@@ -227,6 +232,7 @@ TEST_F(SettingsPanel, AShareThatCannotBeSavedStillOpensTheShareSheet) {
     std::filesystem::create_directories(sharePath());
     clearHostCalls();
     driver().tap(centreOf(shareButton()));
+    finishShare();
     EXPECT_FALSE(log.contains("Image Captured Successfully"));
     EXPECT_TRUE(log.contains("Image_Save.png")) << "the failure is logged";
     EXPECT_EQ(hostCallCount("AndroidJNI.SaveImageAndroidJNI(Image_Save.png)"), 1);

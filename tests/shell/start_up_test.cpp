@@ -152,7 +152,7 @@ TEST_F(StartUp, AReCreatedGLContextKeepsTheRunningSceneAndPostsOnce) {
     Main_Screen* layerBefore = layer<Main_Screen>();
     ASSERT_NE(layerBefore, nullptr);
     auto& centre = eng::NotificationCenter::instance();
-    centre.clearPosted();
+    centre.setRecording(true);
     int heard = 0;
     int observer = centre.addObserver(kEventComeToForeground, [&] { ++heard; });
     clearHostCalls();
@@ -164,6 +164,7 @@ TEST_F(StartUp, AReCreatedGLContextKeepsTheRunningSceneAndPostsOnce) {
 
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(std::count(centre.posted().begin(), centre.posted().end(), kEventComeToForeground), 1);
+    centre.setRecording(false);
     EXPECT_EQ(scene(), title);
     EXPECT_EQ(layer<Main_Screen>(), layerBefore);
     EXPECT_EQ(hostCallCount("GoogleAnalytics.sendScreen(Solvane_Main_Screen)"), 0) << "no new title";

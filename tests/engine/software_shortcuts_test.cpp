@@ -1,0 +1,246 @@
+// The software renderer's shortcuts against its own way of drawing: particle clouds blended straight
+// into the screen, kept turned copies, opaque pictures copied without blending and the skipped clear
+// under a full-screen picture must leave exactly the pixels the renderer itself would. Each case draws
+// one scene twice, shortcuts on and off, and compares the screens pixel by pixel.
+#include "core/director.h"
+#include "core/files.h"
+#include "core/layer.h"
+#include "core/log.h"
+#include "core/particle_system.h"
+#include "core/render_texture.h"
+#include "core/sprite.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+// A picture with every kind of alpha: clear, opaque and in between, in a pattern that shows turns.
+Image patterned(int w, int h, uint8_t minAlpha = 0) {
+    Image img{w, h, std::vector<uint8_t>(size_t(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / std::max(1, w - 1));
+            p[1] = uint8_t(y * 255 / std::max(1, h - 1));
+            p[2] = uint8_t((x * 7 + y * 13) & 255);
+            const int band = (x / 3 + y / 5) % 4;
+            p[3] = uint8_t(std::max<int>(minAlpha, band == 0 ? 0 : band == 1 ? 255 : 40 + (x * y) % 200));
+        }
+    return img;
+}
+
+std::string particleFile(int blendDestination, float spinVariance, const char* picture) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><real>300</real><key>duration</key><real>-1</real>
+<key>emitterType</key><real>0</real><key>particleLifespan</key><real>1.2</real>
+<key>particleLifespanVariance</key><real>0.4</real><key>angle</key><real>90</real>
+<key>angleVariance</key><real>180</real><key>speed</key><real>120</real><key>speedVariance</key><real>60</real>
+<key>startParticleSize</key><real>30</real><key>startParticleSizeVariance</key><real>20</real>
+<key>finishParticleSize</key><real>12</real>
+<key>rotationStart</key><real>0</real><key>rotationStartVariance</key><real>)") +
+           std::to_string(spinVariance) + R"(</real>
+<key>rotationEnd</key><real>0</real><key>rotationEndVariance</key><real>)" +
+           std::to_string(spinVariance) +
+           R"(</real>
+<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.6</real>
+<key>startColorBlue</key><real>0.3</real><key>startColorAlpha</key><real>0.9</real>
+<key>startColorVarianceRed</key><real>0.3</real><key>startColorVarianceAlpha</key><real>0.3</real>
+<key>finishColorRed</key><real>0.2</real><key>finishColorGreen</key><real>1</real>
+<key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0.1</real>
+<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>)" +
+           std::to_string(blendDestination) + R"(</integer>
+<key>textureFileName</key><string>)" +
+           picture + R"(</string>
+</dict></plist>)";
+}
+
+class SoftwareShortcuts : public ::testing::Test {
+  protected:
+    SoftwareShortcuts() : engine(240, 320) {
+        setLogToStderr(false);
+        dir = testsupport::freshDir("shortcuts");
+        writePng(patterned(24, 20), dir + "spark.png");
+        std::ofstream(dir + "spin.plist") << particleFile(771, 180, "spark.png");
+        std::ofstream(dir + "glow.plist") << particleFile(1, 180, "spark.png");
+        std::ofstream(dir + "drop.plist") << particleFile(771, 0, "spark.png");
+        FileUtils::instance().setSearchPaths({dir});
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+        engine.driver.setDrawing(false);
+    }
+    ~SoftwareShortcuts() override { engine.device()->setShortcuts(true); }
+
+    // The screen after two frames drawn with the shortcuts on or off (a turned copy is made on the
+    // second frame an angle holds), nothing moving in between.
+    Image screen(bool shortcuts) {
+        engine.device()->setShortcuts(shortcuts);
+        Director::instance().drawScene();
+        Director::instance().drawScene();
+        return engine.device()->readScreen();
+    }
+    // Pixels that differ between the renderer's own drawing and the shortcuts'.
+    long differences() {
+        const Image own = screen(false), fast = screen(true);
+        long n = 0;
+        for (size_t i = 0; i < own.rgba.size(); i += 4)
+            n += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
+        return n;
+    }
+    Sprite* sprite(const RefPtr<Texture>& tex, Vec2 at, float angle, float scale = 1) {
+        auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
+        s->setPosition(at);
+        s->setRotation(angle);
+        s->setScale(scale);
+        return s;
+    }
+    ParticleSystem* particles(const char* file, Vec2 at, float scale) {
+        auto* p = scene->addChild(ParticleSystem::create(file), 10);
+        p->setPosition(at);
+        p->setScale(scale);
+        return p;
+    }
+
+    testsupport::HeadlessEngine engine;
+    std::string dir;
+    RefPtr<Scene> scene;
+};
+
+} // namespace
+
+TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320, 120));
+    sprite(backdrop, {120, 160}, 0);
+    struct Case {
+        const char* file;
+        float scale;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"spin.plist", 1.0f, "turning particles, alpha blended"},
+        {"glow.plist", 1.0f, "turning particles, additive"},
+        {"drop.plist", 1.0f, "upright particles (stretched copies)"},
+        {"spin.plist", 2.3f, "turning particles, scaled up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem* p = particles(c.file, {120, 150}, c.scale);
+        engine.driver.step(1.0f);
+        ASSERT_GT(p->particleCount(), 100);
+        EXPECT_EQ(differences(), 0);
+        p->removeFromParent();
+    }
+    // All three at once, one over the other, partly off the screen.
+    particles("spin.plist", {10, 300}, 1.5f);
+    particles("glow.plist", {120, 160}, 1.0f);
+    particles("drop.plist", {230, 20}, 1.2f);
+    engine.driver.step(1.0f);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderersPixels) {
+    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(37, 22));
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(40, 30, 255));
+    struct Case {
+        float angle, scale;
+        bool flipX, flipY;
+        Color3B tint;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {20, 1, false, false, {255, 255, 255}, 255},    {-37.5f, 1, false, false, {255, 255, 255}, 255},
+        {90, 1, false, false, {255, 255, 255}, 255},    {180, 1, false, false, {255, 255, 255}, 255},
+        {13, 2.6f, false, false, {255, 255, 255}, 255}, {45, 1, true, false, {255, 255, 255}, 255},
+        {0, 1, false, true, {255, 255, 255}, 255},      {-120, 1.4f, true, true, {255, 255, 255}, 255},
+        {33, 1, false, false, {255, 120, 40}, 255},     {71, 1, false, false, {255, 255, 255}, 130},
+    };
+    float x = 30;
+    for (const Case& c : cases)
+        for (const RefPtr<Texture>& tex : {pattern, opaque}) {
+            Sprite* s = sprite(tex, {x, tex == pattern ? 80.0f : 220.0f}, c.angle, c.scale);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+            x += 21;
+        }
+    // Opaque pictures upright at their own size, tinted and not, over each other and the edge.
+    sprite(opaque, {5, 5}, 0);
+    sprite(opaque, {200, 300}, 0)->setColor({90, 200, 255});
+    sprite(opaque, {120.5f, 160.25f}, 0);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
+    struct Case {
+        Vec2 at;
+        uint8_t opacity;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{120, 160}, 255, "covers the screen"},
+        {{121, 160}, 255, "one pixel short on the left"},
+        {{120, 160}, 254, "not quite opaque"},
+    };
+    const RefPtr<Texture> full = engine.device()->createTexture(patterned(240, 320, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        sprite(full, c.at, 0)->setOpacity(c.opacity);
+        EXPECT_EQ(differences(), 0);
+    }
+}
+
+TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
+    const RefPtr<Texture> dotPicture = engine.device()->createTexture(patterned(34, 34));
+    struct Case {
+        float scale;
+        Color3B tint;
+        uint8_t opacity;
+        BlendMode blend;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0.7f, {255, 225, 255}, 255, BlendMode::Alpha, "the trace's tinted dot"},
+        {0.7f, {255, 255, 255}, 255, BlendMode::Alpha, "untinted"},
+        {1.9f, {200, 255, 90}, 140, BlendMode::Alpha, "larger and half clear"},
+        {0.45f, {255, 255, 255}, 200, BlendMode::Additive, "additive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A stroke across the target, over its edges, with a flat square drawn in the middle of it.
+        auto stroke = [&](bool shortcuts) {
+            engine.device()->setShortcuts(shortcuts);
+            auto target = RenderTexture::create(200, 150);
+            target->clear({30, 60, 90, 200});
+            auto dot = Sprite::createWithTexture(dotPicture.get());
+            dot->setScale(c.scale);
+            dot->setColor(c.tint);
+            dot->setOpacity(c.opacity);
+            dot->setBlendMode(c.blend);
+            auto square = LayerColor::create({250, 10, 10, 128}, {30, 30});
+            square->setPosition(80, 60);
+            target->begin();
+            for (int i = 0; i < 240; ++i) {
+                dot->setPosition(-15.0f + float(i) * 0.97f, 160.0f - float(i) * 0.71f);
+                target->drawNode(dot.get());
+                if (i == 120) target->drawNode(square.get());
+            }
+            target->end();
+            return target->newImage();
+        };
+        const Image own = stroke(false), fast = stroke(true);
+        ASSERT_EQ(own.rgba.size(), fast.rgba.size());
+        long differing = 0;
+        for (size_t i = 0; i < own.rgba.size(); i += 4)
+            differing += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
+        EXPECT_EQ(differing, 0);
+    }
+}
