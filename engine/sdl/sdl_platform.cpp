@@ -44,8 +44,12 @@ bool SdlPlatform::open(const PlatformConfig& config) {
         setMessageBoxWindow(window_);
     }
     if (!device_) return false;
-    // A fast run draws only its screenshots: the pictures wait until one shows them.
-    if (config.headless && config.fast) device_->setDecodeOnFirstUse(true);
+    // A fast run draws only its screenshots: the pictures wait until one shows them. Otherwise they
+    // are decoded on worker threads while the frame that built their scene goes on.
+    if (config.headless && config.fast)
+        device_->setDecodeOnFirstUse(true);
+    else
+        device_->setDecodeAhead(true);
     AudioEngine::instance().init();
     auto& d = Director::instance();
     d.setFrameSize({float(config.width), float(config.height)});

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -45,11 +46,12 @@ class SdlTexture : public Texture {
     }
     // The SDL texture, decoded now if the picture waited for its first use.
     SDL_Texture* sdl() {
-        if (!pending.empty() && device_) device_->decodePending(this);
+        if ((!pending.empty() || decoding.valid()) && device_) device_->decodePending(this);
         return tex;
     }
     SDL_Texture* tex;
     std::vector<uint8_t> pending; // the picture file, until it is first drawn
+    std::future<Image> decoding;  // or its pixels on their way from a worker thread
     std::string name;
     // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
     bool opaque = false;
@@ -198,10 +200,13 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
-    if (decodeOnFirstUse_ && checkedPngSize(bytes, w, h)) {
+    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h)) {
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
-        tex->pending = bytes;
         tex->name = name;
+        if (decodeAhead_)
+            tex->decoding = std::async(std::launch::async, [bytes] { return decodePicture(bytes); });
+        else
+            tex->pending = bytes;
         return RefPtr<Texture>(tex);
     }
     return createTexture(decodePicture(bytes));
@@ -214,9 +219,14 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
 }
 
 void SdlRenderDevice::decodePending(SdlTexture* tex) {
-    std::vector<uint8_t> bytes = std::move(tex->pending);
-    tex->pending.clear();
-    Image img = decodePicture(bytes);
+    Image img;
+    if (tex->decoding.valid()) {
+        img = tex->decoding.get();
+    } else {
+        std::vector<uint8_t> bytes = std::move(tex->pending);
+        tex->pending.clear();
+        img = decodePicture(bytes);
+    }
     if (img.width != tex->width() || img.height != tex->height() || !fill(tex, img))
         ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->name.c_str());
 }

@@ -49,6 +49,9 @@ class SdlRenderDevice : public RenderDevice {
     // Pictures are decoded when first drawn instead of when created (a run that draws nothing decodes
     // nothing); their size comes from the file, whose chunks are checked at creation all the same.
     void setDecodeOnFirstUse(bool on) { decodeOnFirstUse_ = on; }
+    // Pictures are decoded on worker threads from their creation and uploaded when first drawn: the
+    // frame that builds a scene does not decode its pictures one after another.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
@@ -90,7 +93,7 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Renderer* renderer_ = nullptr;
     Texture* target_ = nullptr;
     bool software_ = false;
-    bool decodeOnFirstUse_ = false;
+    bool decodeOnFirstUse_ = false, decodeAhead_ = false;
     std::set<SdlTexture*> live_;
     struct ScaledCopy {
         SDL_Texture* tex = nullptr;

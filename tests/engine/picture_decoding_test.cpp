@@ -1,5 +1,6 @@
-// Pictures decoded when first drawn (the player's fast runs): a sprite has its picture's size at once,
-// draws the same pixels as an eagerly decoded one, and a damaged file is still refused at creation.
+// Pictures decoded when first drawn (the player's fast runs) or ahead on worker threads (its other
+// runs): a sprite has its picture's size at once, draws the same pixels as an eagerly decoded one, and
+// a damaged file is still refused at creation.
 #include "core/director.h"
 #include "core/files.h"
 #include "core/layer.h"
@@ -18,12 +19,13 @@ using namespace eng;
 namespace {
 
 // The picture drawn alone into a target of its size.
-enum class Decode { AtOnce, OnFirstUse };
+enum class Decode { AtOnce, OnFirstUse, Ahead };
 
 Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
     testsupport::HeadlessEngine engine;
     auto* device = static_cast<SdlRenderDevice*>(Director::instance().renderDevice());
     device->setDecodeOnFirstUse(decode == Decode::OnFirstUse);
+    device->setDecodeAhead(decode == Decode::Ahead);
     Director::instance().textureCache().removeAllTextures();
     auto sprite = Sprite::create(picture);
     if (size) *size = sprite->contentSize();
@@ -34,6 +36,7 @@ Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
     target->end();
     Image img = target->newImage();
     device->setDecodeOnFirstUse(false);
+    device->setDecodeAhead(false);
     return img;
 }
 
@@ -42,42 +45,50 @@ Image drawn(const char* picture, Decode decode, Size* size = nullptr) {
 TEST(PictureDecoding, SameSizeAndPixelsAsDecodedAtOnce) {
     for (const char* picture : {"play-button.png", "Hair_style3_9.png"}) {
         SCOPED_TRACE(picture);
-        Size eagerSize, lazySize;
+        Size eagerSize, lazySize, aheadSize;
         Image eager = drawn(picture, Decode::AtOnce, &eagerSize);
         Image lazy = drawn(picture, Decode::OnFirstUse, &lazySize);
+        Image ahead = drawn(picture, Decode::Ahead, &aheadSize);
         ASSERT_GT(eagerSize.width, 0) << "needs the generated asset pack";
         EXPECT_EQ(lazySize, eagerSize);
+        EXPECT_EQ(aheadSize, eagerSize);
         EXPECT_EQ(lazy.rgba, eager.rgba);
+        EXPECT_EQ(ahead.rgba, eager.rgba);
     }
 }
 
 TEST(PictureDecoding, DamagedPicturesAreRefusedAtCreation) {
     testsupport::HeadlessEngine engine;
     auto* device = static_cast<SdlRenderDevice*>(Director::instance().renderDevice());
-    device->setDecodeOnFirstUse(true);
-    auto bytes = FileUtils::readFile(testsupport::packPath("play-button.png"));
-    ASSERT_TRUE(bytes) << "needs the generated asset pack";
-    std::string dir = testsupport::freshDir("damaged-pictures");
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<uint8_t> flipped = *bytes;
-    flipped[flipped.size() / 2] ^= 0x40;
-    const Case cases[] = {
-        {"flipped.png", flipped},
-        {"cut.png", std::vector<uint8_t>(bytes->begin(), bytes->begin() + long(bytes->size() / 2))},
-        {"text.png", std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
-    };
-    FileUtils::instance().setSearchPaths({dir});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ofstream(dir + c.name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(c.bytes.data()), long(c.bytes.size()));
-        LogCapture log;
-        auto sprite = Sprite::create(c.name);
-        EXPECT_EQ(sprite->texture(), nullptr);
-        EXPECT_EQ(log.count(c.name), 1) << "one line, as when decoded at once";
+    for (Decode decode : {Decode::OnFirstUse, Decode::Ahead}) {
+        device->setDecodeOnFirstUse(decode == Decode::OnFirstUse);
+        device->setDecodeAhead(decode == Decode::Ahead);
+        auto bytes = FileUtils::readFile(testsupport::packPath("play-button.png"));
+        ASSERT_TRUE(bytes) << "needs the generated asset pack";
+        std::string dir = testsupport::freshDir("damaged-pictures");
+        struct Case {
+            const char* name;
+            std::vector<uint8_t> bytes;
+        };
+        std::vector<uint8_t> flipped = *bytes;
+        flipped[flipped.size() / 2] ^= 0x40;
+        const Case cases[] = {
+            {"flipped.png", flipped},
+            {"cut.png", std::vector<uint8_t>(bytes->begin(), bytes->begin() + long(bytes->size() / 2))},
+            {"text.png", std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+        };
+        FileUtils::instance().setSearchPaths({dir});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::ofstream(dir + c.name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.bytes.data()), long(c.bytes.size()));
+            LogCapture log;
+            auto sprite = Sprite::create(c.name);
+            EXPECT_EQ(sprite->texture(), nullptr);
+            EXPECT_EQ(log.count(c.name), 1) << "one line, as when decoded at once";
+            Director::instance().textureCache().removeAllTextures();
+        }
     }
     device->setDecodeOnFirstUse(false);
+    device->setDecodeAhead(false);
 }
