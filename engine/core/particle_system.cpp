@@ -18,6 +18,8 @@ namespace {
 
 // Bounds memory for a definition that asks for absurd numbers.
 constexpr int kMaxParticlesLimit = 10000;
+// Far beyond any real definition's sizes, speeds, angles and times, and far from float's limits.
+constexpr double kLargestValue = 1e6;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Lives run down in float frame steps; without slack a life of exactly n frames could last n + 1, and
 // a system whose rate fills it exactly would then fall behind its rate a little every lifetime.
@@ -63,18 +65,25 @@ ParticleSystem::ParticleSystem() : rng_(mix64(kSeedBase + ++g_systemCount)) {}
 ParticleSystem::~ParticleSystem() = default;
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    RefPtr<ParticleSystem> ps(new ParticleSystem());
-    ps->fileName_ = plistFile;
     auto bytes = FileUtils::instance().readAsset(plistFile);
     if (!bytes) {
         ENG_WARN("particle file \"%s\" is missing; the system stays empty", plistFile.c_str());
+        RefPtr<ParticleSystem> ps(new ParticleSystem());
+        ps->fileName_ = plistFile;
         return ps;
     }
+    return createWithData(*bytes, plistFile);
+}
+
+RefPtr<ParticleSystem> ParticleSystem::createWithData(const std::vector<uint8_t>& bytes,
+                                                      const std::string& fileName) {
+    RefPtr<ParticleSystem> ps(new ParticleSystem());
+    ps->fileName_ = fileName;
     std::string error;
-    auto plist = PropertyList::parse(*bytes, error);
+    auto plist = PropertyList::parse(bytes, error);
     if (!plist) {
-        ENG_WARN("particle file \"%s\" is not a property list (%s); the system stays empty",
-                 plistFile.c_str(), error.c_str());
+        ENG_WARN("particle file \"%s\" is not a property list (%s); the system stays empty", fileName.c_str(),
+                 error.c_str());
         return ps;
     }
     ps->load(*plist);
@@ -86,14 +95,24 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
 // --- loading ------------------------------------------------------------------------------------
 
 void ParticleSystem::load(const PropertyList& p) {
-    auto num = [&p](const char* key, double fallback = 0) { return float(p.number(key, fallback)); };
+    // Every number is held within +-kLargestValue: a damaged file's 1e300 would otherwise turn into
+    // infinities (and integer conversions out of range) in the simulation and the drawing.
+    auto within = [this](const char* key, double v) {
+        if (std::abs(v) <= kLargestValue) return v;
+        ENG_WARN("particle file \"%s\": %s %g is out of range; using %g", fileName_.c_str(), key, v,
+                 std::copysign(kLargestValue, v));
+        return std::copysign(kLargestValue, v);
+    };
+    auto num = [&](const char* key, double fallback = 0) {
+        return float(within(key, p.number(key, fallback)));
+    };
     // Files disagree on the spelling of the acceleration variances.
-    auto either = [&p](const char* a, const char* b) { return float(p.number(a, p.number(b))); };
+    auto either = [&](const char* a, const char* b) { return float(within(a, p.number(a, p.number(b)))); };
     Config c;
 
-    int type = int(num("emitterType"));
+    const double type = p.number("emitterType");
     if (type != 0 && type != 1)
-        ENG_WARN("particle file \"%s\": emitter type %d is unknown; using gravity", fileName_.c_str(), type);
+        ENG_WARN("particle file \"%s\": emitter type %g is unknown; using gravity", fileName_.c_str(), type);
     c.mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
 
     double maxParticles = p.number("maxParticles");
@@ -102,7 +121,7 @@ void ParticleSystem::load(const PropertyList& p) {
                  maxParticles, kMaxParticlesLimit);
         maxParticles = kMaxParticlesLimit;
     }
-    c.maxParticles = std::max(0, int(maxParticles));
+    c.maxParticles = maxParticles > 0 ? int(maxParticles) : 0;
     c.duration = num("duration", -1);
     c.life = std::max(0.0f, num("particleLifespan"));
     c.lifeVar = num("particleLifespanVariance");
@@ -134,7 +153,7 @@ void ParticleSystem::load(const PropertyList& p) {
     c.minRadiusVar = num("minRadiusVariance");
     c.rotatePerSecond = num("rotatePerSecond");
     c.rotatePerSecondVar = num("rotatePerSecondVariance");
-    c.blend = int(num("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+    c.blend = p.number("blendFuncDestination", 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
     config_ = c;
     emissionRate_ = c.life > 0 ? float(c.maxParticles) / c.life : 0.0f;
 

@@ -64,6 +64,9 @@ class ParticleSystem : public Node {
     // Never null: a missing or unreadable file gives (after one log line) an empty system that is
     // finished from the start and draws nothing.
     static RefPtr<ParticleSystem> create(const std::string& plistFile);
+    // The same from a definition's bytes already read; fileName names it in log lines and locates a
+    // picture file it refers to.
+    static RefPtr<ParticleSystem> createWithData(const std::vector<uint8_t>& bytes, const std::string& fileName);
     ~ParticleSystem() override;
 
     // No more emission; living particles run to the end of their life.

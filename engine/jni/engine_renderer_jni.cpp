@@ -7,6 +7,7 @@
 // Threads: frames run on the thread that calls nativeInit, nativeRender and nativeStep (the render thread).
 // Every other call made on that thread acts at once; made on another thread it is handed to the render
 // thread and acts at the start of its next frame, in the order of the calls.
+#include "jni/engine_natives.h"
 #include "jni/jni_helper.h"
 
 #include "core/application.h"

@@ -10,6 +10,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,58 @@
 
 namespace eng {
 namespace {
+
+// Pictures are PNG (the pack, the pictures embedded in particle files) or JPEG. Other formats that
+// SDL_image would probe (XCF, PCX, TGA...) are refused: their readers trust sizes and counts taken from
+// the file. So are pictures whose header claims more than kLargestPictureSide on a side, which would
+// be decoded into gigabytes, and PNG files whose chunks run past their end.
+constexpr uint32_t kLargestPictureSide = 8192;
+
+enum class PictureFormat { Unknown, Png, Jpeg };
+
+uint32_t bigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | p[k];
+    return v;
+}
+
+// The format and the size its header states; Unknown when the bytes are neither or the header is cut.
+PictureFormat pictureHeader(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 8 && std::equal(kPng, kPng + 8, b.begin())) {
+        // Every chunk must lie within the bytes, from the header chunk to the end chunk: the PNG reader
+        // under SDL_image does not notice reads past the end and would go round the last chunk for
+        // ever on a picture cut short.
+        if (b.size() < 33 || !std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
+            return PictureFormat::Unknown;
+        for (size_t k = 8;;) {
+            if (b.size() - k < 12) return PictureFormat::Unknown;
+            const uint32_t length = bigEndian(&b[k], 4);
+            if (length > b.size() - k - 12) return PictureFormat::Unknown;
+            const bool end = std::equal(b.begin() + k + 4, b.begin() + k + 8, "IEND");
+            k += 12 + length;
+            if (end) break;
+        }
+        w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
+        return PictureFormat::Png;
+    }
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureFormat::Unknown;
+    // JPEG: segments until a start-of-frame marker (C0..CF except C4 DHT, C8 JPG, CC DAC).
+    for (size_t k = 2; k + 9 <= b.size();) {
+        if (b[k] != 0xFF) return PictureFormat::Unknown;
+        const uint8_t marker = b[k + 1];
+        if (marker == 0xFF) {
+            ++k;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            h = bigEndian(&b[k + 5], 2), w = bigEndian(&b[k + 7], 2);
+            return PictureFormat::Jpeg;
+        }
+        k += 2 + bigEndian(&b[k + 2], 2);
+    }
+    return PictureFormat::Unknown;
+}
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 
@@ -80,7 +134,7 @@ bool initSdl(bool headless) {
         return false;
     }
     setMessageBoxPresenter(showSdlMessageBox);
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (TTF_Init() != 0) ENG_WARN("fonts unavailable: %s", TTF_GetError());
     done = true;
     return true;
@@ -132,9 +186,21 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+    uint32_t w = 0, h = 0;
+    const PictureFormat format = pictureHeader(bytes, w, h);
+    if (format == PictureFormat::Unknown || w == 0 || h == 0 || w > kLargestPictureSide ||
+        h > kLargestPictureSide || bytes.size() > size_t(INT_MAX))
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = nullptr;
+    if (rw) s = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    if (rw) SDL_RWclose(rw);
     if (!s) return nullptr;
+    if (s->w <= 0 || s->h <= 0 || uint32_t(s->w) > kLargestPictureSide ||
+        uint32_t(s->h) > kLargestPictureSide) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) return nullptr;

@@ -165,3 +165,31 @@ TEST_F(MenuFixture, ReleaseFiresOnlyWhereTheFingerLiftsOnAUsableItem) {
         EXPECT_FALSE(item->isSelected());
     }
 }
+
+// A finger held on an item while its menu leaves the scene (a popup closed by the back key, a scene
+// replaced): lifting it there activates nothing, since the item's owner may be gone.
+TEST_F(MenuFixture, AMenuThatLeftTheSceneDuringATouchActivatesNothing) {
+    struct Case {
+        const char* label;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"menu removed", [this] { layer->removeChild(menu, true); }},
+        {"owner layer removed", [this] { scene->removeChild(layer, true); }},
+        {"scene replaced", [] { Director::instance().replaceScene(Scene::create()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene = Scene::create();
+        activations = 0;
+        SetUp();
+        engine.driver.frame();
+        engine.driver.touchBegan({200, 300});
+        ASSERT_TRUE(item->isSelected());
+        c.leave();
+        engine.driver.frame();
+        engine.driver.touchMoved({201, 301});
+        engine.driver.touchEnded({201, 301});
+        EXPECT_EQ(activations, 0);
+    }
+}

@@ -804,6 +804,16 @@ TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
          "unknown",
          10,
          ParticleSystem::EmitterMode::Gravity},
+        {"a particle count below any integer",
+         {{"maxParticles", real(-1e300)}},
+         nullptr,
+         0,
+         ParticleSystem::EmitterMode::Gravity},
+        {"numbers past any float",
+         {{"particleLifespan", real(1e300)}, {"speed", real(-1e300)}},
+         "out of range",
+         10,
+         ParticleSystem::EmitterMode::Gravity},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -812,7 +822,7 @@ TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
         EXPECT_EQ(ps->config().maxParticles, c.maxParticles);
         EXPECT_EQ(ps->config().mode, c.mode);
         if (c.log)
-            EXPECT_EQ(log.count(c.log), 1);
+            EXPECT_GE(log.count(c.log), 1);
         else
             EXPECT_TRUE(log.lines().empty());
         advance(*ps, 0.2f);

@@ -241,3 +241,20 @@ TEST_F(LanguagePopup, BackdropTouchDoesNothing) {
     EXPECT_TRUE(popupOnScreen());
     EXPECT_EQ(LanguageID, 10);
 }
+
+// A finger on a language when the back key closes the popup: lifting it chooses nothing and touches
+// nothing of the closed popup.
+TEST_F(LanguagePopup, AFingerHeldWhileTheBackKeyClosesThePopupChoosesNothing) {
+    openFromTitle();
+    driver().step(1.0f);
+    const int before = LanguageID;
+    const eng::Vec2 at = centreOf(item(2));
+    driver().touchBegan(at);
+    driver().backKey();
+    driver().step(0.1f);
+    ASSERT_EQ(popup(), nullptr);
+    driver().touchEnded(at);
+    driver().step(0.1f);
+    EXPECT_EQ(LanguageID, before);
+    EXPECT_FALSE(eng::UserDefault::instance().getBool("IsLocalAppLanguage"));
+}
