@@ -15,7 +15,7 @@ names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(plist settings texture natives)
 
 . tools/deps.sh
-SOLVANE_PACKAGES+=(clang-14 libclang-rt-14-dev)
+SOLVANE_PACKAGES+=("${SOLVANE_FUZZ_PACKAGES[@]}")
 solvane_install_deps
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 8 >/dev/null
