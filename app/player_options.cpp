@@ -9,6 +9,7 @@ namespace player {
 namespace {
 
 constexpr int kLargestSide = 16384;
+constexpr long kMonkeyEvents = 10000;
 
 bool readInt(std::string_view text, int lo, int hi, int& out) {
     int v = 0;
@@ -41,12 +42,16 @@ const char* usage() {
            "                      (Main_Screen, Hair_Style_Select_View, Spa_view, Hair_Style1_view...)\n"
            "  --style N           the chosen hairstyle, 1 to 5 (the spa's next scene, --scene hair)\n"
            "  --trace             write the trace lines (also with SOLVANE_TRACE=1)\n"
+           "  --monkey SEED       headless, as fast as possible: seeded random input over every scene,\n"
+           "                      checked after every event; prints events per second and a summary\n"
+           "  --events N          the monkey's number of events (default 10000)\n"
            "  --help              this text\n"
            "Input: the mouse is one finger, Escape or Backspace the back key; losing the window's focus\n"
            "pauses the game, regaining it resumes.\n";
 }
 
 bool parse(int argc, const char* const* argv, Options& out, std::string& error) {
+    bool events = false, monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         auto value = [&](const char*& v) {
@@ -94,6 +99,25 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
                 error = std::string("--style wants a number from 1 to 5, not '") + v + "'";
                 return false;
             }
+        } else if (flag == "--monkey") {
+            if (!value(v)) return false;
+            auto r = std::from_chars(v, v + std::strlen(v), out.monkey.seed);
+            if (r.ec != std::errc() || *r.ptr) {
+                error = std::string("--monkey wants a seed (a number), not '") + v + "'";
+                return false;
+            }
+            if (out.monkey.events == 0) out.monkey.events = kMonkeyEvents;
+            monkey = true;
+            out.platform.headless = true;
+        } else if (flag == "--events") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!readInt(v, 1, 1 << 30, n)) {
+                error = std::string("--events wants a positive number, not '") + v + "'";
+                return false;
+            }
+            out.monkey.events = n;
+            events = true;
         } else if (flag == "--lang") {
             if (!value(v)) return false;
             out.language = v;
@@ -111,6 +135,10 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
             error = std::string(flag) + " needs a non-empty value";
             return false;
         }
+    }
+    if (events && !monkey) {
+        error = "--events is the monkey's: it needs --monkey SEED";
+        return false;
     }
     return true;
 }
