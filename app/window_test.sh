@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The player in a real window under Xvfb, driven with xdotool as a user would: the title opens, a
-# click on the play button leads to the style selection, Escape (the back key) returns to the title.
+# click on the play button leads to the style selection, a click on a style card into the spa, where a
+# drag of the sponge over the face starts the foam; Escape (the back key) returns to the selection and
+# from there to the title.
 # Usage: window_test.sh PLAYER ASSETS WORKDIR
 set -euo pipefail
 player=$1 assets=$2 work=$3
@@ -52,7 +54,30 @@ done
 sleep 3
 xdotool mousemove --window "$window" 255 449 click 1
 wait_for "GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)" 15
+count() { grep -cF "$1" "$log" || true; }
+wait_count() { # text, count, seconds
+  for _ in $(seq $(($3 * 10))); do
+    [ "$(count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "\"$1\" did not appear $2 times within $3 s:"; cat "$log"; exit 1
+}
+# Style card 2 rests at design (583, 777) after 2 s: (437, 185) in the window.
+sleep 3
+xdotool mousemove --window "$window" 437 185 click 1
+wait_for "GoogleAnalytics.sendScreen(Solvane_Spa_view)" 15
+# Touches are on 1.3 s in. The sponge at design (187, 136) is (140, 666); the face at (384, 600) is (288, 318).
 sleep 2
+xdotool mousemove --window "$window" 140 666 mousedown 1
+for x in 250 270 290 310 290 270 250 270 290 310; do
+  xdotool mousemove --window "$window" "$x" 318
+  sleep 0.05
+done
+xdotool mouseup 1
+wait_for "alpha:10" 5
+xdotool key --window "$window" Escape
+wait_count "GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)" 2 15
+sleep 1
 xdotool key --window "$window" Escape
 for _ in $(seq 150); do
   [ "$(grep -cF "GoogleAnalytics.sendScreen(Solvane_Main_Screen)" "$log")" -ge 2 ] && break
@@ -63,4 +88,4 @@ done
 kill -TERM "$player_pid"
 wait "$player_pid" || true
 player_pid=""
-echo "the windowed player took a click and the back key"
+echo "the windowed player took clicks, a drag in the spa and the back key"

@@ -3,6 +3,7 @@
 #include "language.h"
 
 #include "bridge/host_call.h"
+#include "core/audio.h"
 #include "core/device.h"
 #include "core/log.h"
 #include "core/settings.h"
@@ -51,6 +52,15 @@ int gameLanguageForDevice(int deviceIndex) {
     return kLanguageEnglish;
 }
 
+std::string_view gameLanguageCode(int id) {
+    if (!isGameLanguage(id)) return {};
+    return kDeviceLanguageCodes[size_t(kGameLanguages[size_t(id)].deviceIndex)];
+}
+
+void applyVoiceLanguage() {
+    eng::AudioEngine::instance().setVoiceLanguage(std::string(gameLanguageCode(LanguageID)));
+}
+
 void decideLanguageAtStart() {
     auto choice = storedChoice();
     LanguageID = choice ? *choice : currentDeviceIndex();
@@ -60,10 +70,11 @@ void decideLanguageAtTitle() {
     if (auto choice = storedChoice()) {
         LanguageID = *choice;
         ENG_LOG("LanguageID IsLocalAppLanguage true %d", LanguageID);
-        return;
+    } else {
+        LanguageID = gameLanguageForDevice(currentDeviceIndex());
+        ENG_LOG("LanguageID IsLocalAppLanguage false %d", LanguageID);
     }
-    LanguageID = gameLanguageForDevice(currentDeviceIndex());
-    ENG_LOG("LanguageID IsLocalAppLanguage false %d", LanguageID);
+    applyVoiceLanguage();
 }
 
 } // namespace solvane

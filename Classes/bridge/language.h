@@ -1,6 +1,6 @@
 // The language decision: the device's two-letter code as an index into the 55 device codes, the eleven
 // game languages, and the two stages that set LanguageID (at start-up, and each time the title is built).
-// Depends on the host bridge (the device's code comes from the host) and the settings.
+// Depends on the host bridge (the device's code comes from the host), the settings and the audio engine.
 #pragma once
 
 #include <array>
@@ -49,11 +49,18 @@ std::string currentDeviceLanguageCode();
 // The game language a device index selects: its row in kGameLanguages, else English.
 int gameLanguageForDevice(int deviceIndex);
 
+// The two-letter code of a game language ("zh" for 0 ... "en" for 10); empty outside 0..10.
+std::string_view gameLanguageCode(int id);
+// Tells the audio engine the voice language of LanguageID: voice lines play from the pack's folder of
+// its code, and in English for an index outside the game languages. Called wherever LanguageID
+// becomes a game language (stage 2, the popup's choice), so the next line is in that language.
+void applyVoiceLanguage();
+
 // Stage 1, at start-up: LanguageID = the stored choice, else the device index (0..54, not yet mapped).
 void decideLanguageAtStart();
 // Stage 2, called by the title scene first thing after its host calls: LanguageID = the stored choice,
-// else the device's game language; logs "LanguageID IsLocalAppLanguage true|false %d". Afterwards
-// LanguageID is a game language 0..10.
+// else the device's game language; logs "LanguageID IsLocalAppLanguage true|false %d" and applies the
+// voice language. Afterwards LanguageID is a game language 0..10 (or a stored choice outside them).
 void decideLanguageAtTitle();
 
 } // namespace solvane

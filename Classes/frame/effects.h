@@ -1,5 +1,5 @@
-// Small effects every scene shares: the jelly bounce of a pressed button and the idle voice prompt.
-// Depends on the engine's actions and audio, the design space and the sound switch.
+// Small effects every scene shares: the jelly bounce of a pressed button, the drop marker's pulse and the
+// idle voice prompt. Depends on the engine's actions, audio and trace, the design space and the sound switch.
 #pragma once
 
 #include "core/action.h"
@@ -8,6 +8,10 @@ namespace solvane {
 
 // Five 0.1 s scalings around the mean base scale m: (1.1m, m), (m, 1.1m), (1.1m, m), (m, 1.1m), (m, m).
 eng::ActionPtr jellyBounce();
+
+// The drop marker's pulse: between 0.1 and 0.3 times the mean base scale, 0.3 s each way, forever. Traced
+// as a pulse at the design point where the marker stands.
+void startMarkerPulse(eng::Node* marker, eng::Vec2 designPlace);
 
 // How often the title, the selection and the spa schedule their idle prompt.
 inline constexpr float kIdlePromptSeconds = 50.0f;

@@ -1,5 +1,5 @@
 // The play-scene frame shared by the spa and the hair scenes.
-// Depends on the engine, the shell's globals and design space, the shared effects and the selection scene.
+// Depends on the engine, the shared state's globals and design space, the shared effects and the road between scenes.
 #include "play_scene.h"
 
 #include "core/audio.h"
@@ -35,7 +35,6 @@ constexpr eng::Vec2 kFinishBurstPlace{384, 512};
 constexpr int kFinishBurstZ = 22;
 constexpr const char* kPopBurstFile = "pop.plist";
 constexpr int kPopBurstZ = 100;
-
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();
@@ -170,14 +169,25 @@ void PlayScene::scheduleHint(float delay) {
 }
 
 void PlayScene::playHintPath(std::span<const eng::Vec2> designPoints) {
+    runHint(designPoints, false);
+}
+
+void PlayScene::playHintMoves(std::span<const eng::Vec2> fromTo) {
+    runHint(fromTo, true);
+}
+
+void PlayScene::runHint(std::span<const eng::Vec2> designPoints, bool pairs) {
     if (!hintHand || designPoints.empty()) return;
     eng::trace::hint(hintHand, designPoints);
     eng::Vec2 start = design(designPoints.front());
     hintHand->setPosition(start);
     hintHand->setVisible(true);
-    std::vector<eng::ActionPtr> moves{eng::moveTo(0, start)};
-    for (auto it = designPoints.begin() + 1; it != designPoints.end(); ++it)
-        moves.push_back(eng::moveTo(kHintMoveSeconds, design(*it)));
+    std::vector<eng::ActionPtr> moves;
+    for (size_t i = 0; i < designPoints.size(); ++i) {
+        // Every point of a path after the first is a move; in pairs, every first of a pair is a jump.
+        const bool jump = pairs ? i % 2 == 0 : i == 0;
+        moves.push_back(eng::moveTo(jump ? 0 : kHintMoveSeconds, design(designPoints[i])));
+    }
     hintHand->runAction(eng::sequence(
         {eng::repeat(eng::sequence(std::move(moves)), 1), eng::callFunc([this] { hide_hand2(); })}));
 }
@@ -208,10 +218,14 @@ void PlayScene::idel_Sound() {
 
 // --- bursts ---------------------------------------------------------------------------------
 
+eng::ParticleSystem* PlayScene::addBurst(const char* file, eng::Vec2 place, int z) {
+    auto burst = makeBurst(file);
+    burst->setPosition(place);
+    return addChild(burst, z);
+}
+
 void PlayScene::Partical() {
-    auto burst = makeBurst(kFinishBurstFile);
-    burst->setPosition(design(kFinishBurstPlace));
-    finishParticles = addChild(burst, kFinishBurstZ);
+    finishParticles = addBurst(kFinishBurstFile, design(kFinishBurstPlace), kFinishBurstZ);
     if (music != 1) return;
     audio().playEffect(sounds::kBurst);
     unsigned r = 0;
@@ -234,9 +248,7 @@ PopBurst PlayScene::popBurstPlace() const {
 
 void PlayScene::partical1() {
     PopBurst where = popBurstPlace();
-    auto burst = makeBurst(kPopBurstFile);
-    burst->setPosition(where.place);
-    popParticles = addChild(burst, kPopBurstZ);
+    popParticles = addBurst(kPopBurstFile, where.place, kPopBurstZ);
     popParticles->setName("popParticles");
     if (music == 1 && !where.silent) audio().playEffect(sounds::kBurst);
 }

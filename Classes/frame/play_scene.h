@@ -1,6 +1,6 @@
 // The frame every play scene stands on (the spa and the five hair scenes): touch switch-on, the back
 // button and back key, the hint hand, the opening voice, rub sound bursts, celebration and pop bursts,
-// the sound switch and the idle prompt. Depends on the engine, the shell's globals and design space.
+// the sound switch and the idle prompt. Depends on the engine, the shared state's globals and design space.
 #pragma once
 
 #include "core/layer.h"
@@ -187,6 +187,10 @@ class PlayScene : public eng::Layer {
     void playHintPath(std::initializer_list<eng::Vec2> designPoints) {
         playHintPath(std::span<const eng::Vec2>(designPoints.begin(), designPoints.size()));
     }
+    // The hand along separate moves of 1 s, pairs of design points (from, to): it jumps to each from.
+    void playHintMoves(std::span<const eng::Vec2> fromTo);
+    // A one-shot particle burst from file at a window point with z; it leaves the scene once finished.
+    eng::ParticleSystem* addBurst(const char* file, eng::Vec2 place, int z);
     // A rub burst over the bride: unless one is running, plays effect into id (when the sound is on)
     // and ends the burst with startFaceSound after burstSeconds.
     void startRubBurst(unsigned& id, const char* effect, float burstSeconds);
@@ -207,6 +211,8 @@ class PlayScene : public eng::Layer {
     int isToolHeld = 0;
 
   private:
+    // The hint run behind playHintPath and playHintMoves.
+    void runHint(std::span<const eng::Vec2> designPoints, bool pairs);
     // Off to a new selection scene, once.
     void leaveToSelection();
 

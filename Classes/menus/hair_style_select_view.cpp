@@ -1,5 +1,5 @@
 // The style selection scene: the cards fly out with their captions, the attention cycle, back, the
-// language popup, and the choice that leads on. Depends on the engine, the shell's globals and design
+// language popup, and the choice that leads on. Depends on the engine, the shared state's globals and design
 // space, the host and analytics bridges, the shared effects, the title, the popup and the next scene.
 #include "hair_style_select_view.h"
 
@@ -16,6 +16,7 @@
 #include "state/sound_names.h"
 #include "state/road.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace solvane {
@@ -60,6 +61,18 @@ constexpr CardRow kCards[] = {
 };
 constexpr int kStyleCount = int(std::size(kCards));
 
+// The caption ribbon across the foot of each card picture, card-local: a caption wider than the room
+// between its place and the nearer end of the ribbon, less a margin, is drawn smaller.
+struct CaptionPlate {
+    float left, right;
+};
+constexpr CaptionPlate kCaptionPlate{40, 264};
+constexpr float kCaptionMargin = 8;
+
+float captionRoom(float captionX) {
+    return 2 * (std::min(captionX - kCaptionPlate.left, kCaptionPlate.right - captionX) - kCaptionMargin);
+}
+
 constexpr eng::Vec2 kCentre{384, 512};
 constexpr float kCaptionStartX = 161; // card-local
 constexpr float kCaptionStartY = 84;  // card-local, times the vertical base scale
@@ -72,13 +85,11 @@ constexpr eng::Vec2 kLanguagePlace{700, 960};
 // Window units added to the touch before the back and language tests: their regions sit this much lower.
 constexpr float kButtonTouchShift = 50;
 
-constexpr int kPopupZ = 10000;
 constexpr int kParticlesZ = 100;
 constexpr int kChosenCardZ = 20;
 constexpr float kElasticPeriod = 3;
 constexpr int kFirstCycleStep = 3;
 constexpr int kCycleStopped = -1;
-
 
 eng::ActionPtr elasticMoveTo(float duration, eng::Vec2 to) {
     return eng::easeElasticInOut(eng::moveTo(duration, to), kElasticPeriod);
@@ -136,6 +147,7 @@ void Hair_Style_Select_View::build() {
     for (int i = 0; i < kStyleCount; ++i) {
         StyleCaption caption = styleCaption(LanguageID, i + 1);
         labels[i] = eng::Label::create(caption.text, "xeranda", caption.fontSize);
+        labels[i]->setMaxWidth(captionRoom(kCards[i].captionPlace.x));
     }
 
     eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
@@ -254,7 +266,7 @@ void Hair_Style_Select_View::onTouchesBegan(const std::vector<eng::Touch*>& touc
         if (eng::Layer* old = lang_LevelScreen.get(); old && old->parent() == this) removeChild(old);
         auto popup = LanguageSelection::create();
         lang_LevelScreen = popup.get();
-        addChild(popup, kPopupZ);
+        addChild(popup, LanguageSelection::kZOrder);
         isLanguagePopupShown = true;
         return;
     }
@@ -336,10 +348,6 @@ void Hair_Style_Select_View::select_hair_Style_effect() {
 
 void Hair_Style_Select_View::Display_view() {
     if (select_hair_style > 0) {
-        if (!hasSceneFactory(SceneId::Spa)) {
-            ENG_LOG("spa scene not available yet: style %d stays on the selection", select_hair_style);
-            return;
-        }
         goTo(SceneId::Spa, select_hair_style);
     } else if (select_hair_style == -1) {
         goTo(SceneId::Title);

@@ -1,6 +1,6 @@
 // The style selection scene: five hairstyle cards with localised captions, a back button to the title
 // and a language button; the chosen card flies to the centre and the game goes on.
-// Depends on the engine, the shell's globals, the host bridges and the scene that follows a choice.
+// Depends on the engine, the shared state's globals, the host bridges and the road between scenes.
 #pragma once
 
 #include "core/geometry.h"

@@ -1,9 +1,11 @@
 // The language popup: portrait and landscape layouts, the landscape bounce, close, and the choice that
-// is stored, told to the host and followed by a new title scene. Depends on the engine, the shell's
-// globals and design space, the host bridge and the title scene.
+// is stored, told to the host and the audio engine (the next voice line is in the chosen language) and
+// followed by a new title scene. Depends on the engine, the shared state's globals and design space, the host
+// and language bridges and the title scene.
 #include "language_selection.h"
 
 #include "bridge/demo_class.h"
+#include "bridge/language.h"
 #include "core/action.h"
 #include "core/audio.h"
 #include "core/director.h"
@@ -63,6 +65,7 @@ void LanguageSelection::build() {
     isMultiLanguagePopupOpen = true;
     demoClass::KyrPromotion_HideMoreButton();
     setTouchEnabled(true);
+    setModal(true);
 
     winSize = solvane::winSize();
     const bool landscape = winSize.width > winSize.height;
@@ -132,6 +135,8 @@ void LanguageSelection::close() {
     isMultiLanguagePopupOpen = false;
     if (isMainScreen) demoClass::KyrPromotion_ShowHomeScreenPopup(true);
     setPosition(kParked);
+    // Parked out of sight, it gives the scene beneath its touches back.
+    setModal(false);
 }
 
 void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
@@ -145,6 +150,7 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
     if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     LanguageID = language;
     isLanguageByDevice = true;
+    applyVoiceLanguage();
 
     const float m = (popupScaleX + popupScaleY) * 0.5f;
     item->runAction(eng::sequence({eng::scaleTo(0.2f, 0.4f * m), eng::scaleTo(0.2f, 0.5f * m),

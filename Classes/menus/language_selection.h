@@ -1,6 +1,7 @@
 // The language popup: eleven language buttons and a close button over a backdrop, added on top of the
-// title or the style selection. A choice is stored for good, told to the host and restarts the title.
-// Depends on the engine, the shell's globals and the host bridge.
+// title or the style selection. A choice is stored for good, told to the host, speaks the next voice
+// line in its language and restarts the title. Depends on the engine, the shared state's globals and the host
+// and language bridges.
 #pragma once
 
 #include "core/geometry.h"
@@ -14,6 +15,10 @@ namespace solvane {
 
 class LanguageSelection : public eng::Layer {
   public:
+    // The popup's z-order in the layer of the scene that opens it; nothing of that scene is above it.
+    static constexpr int kZOrder = 10000;
+
+    // The popup is modal while it shows: the scene beneath takes no touch until it is closed.
     static eng::RefPtr<LanguageSelection> create();
     // A scene holding one popup; the game itself always adds the popup to a scene's layer.
     static eng::RefPtr<eng::Scene> scene();

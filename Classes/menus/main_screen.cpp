@@ -1,5 +1,5 @@
 // The title scene and its settings panel: building, the attention cycle, touches, the back key, the
-// sound switch and the share capture. Depends on the engine, the shell's globals, design space and
+// sound switch and the share capture. Depends on the engine, the shared state's globals, design space and
 // language decision, the host and analytics bridges, the shared effects and the two other menus.
 #include "main_screen.h"
 
@@ -52,8 +52,8 @@ constexpr float kPanelGap = 15; // window units between slid-out buttons
 
 enum PanelTag { kSettingTag = 1000, kSoundTag = 1002, kShareTag = 1003 };
 
-constexpr int kPopupZ = 10000;
-constexpr int kPanelZ = 50000;
+// Above everything of the title but the language popup, which covers the panel while it is open.
+constexpr int kPanelZ = LanguageSelection::kZOrder - 1;
 constexpr int kParticlesZ = 100;
 
 
@@ -272,7 +272,7 @@ void Main_Screen::openLanguagePopup() {
     if (eng::Layer* old = lang.get(); old && old->parent() == this) removeChild(old);
     auto popup = LanguageSelection::create();
     lang = popup.get();
-    addChild(popup, kPopupZ);
+    addChild(popup, LanguageSelection::kZOrder);
 }
 
 void Main_Screen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {

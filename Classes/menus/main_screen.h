@@ -1,6 +1,6 @@
 // The title scene: salon background, the bride, the flying title in the current language, the play,
 // language and settings buttons, the attention cycle and idle voice prompts, and picture sharing.
-// Depends on the engine, the shell's globals and language decision, and the host bridges.
+// Depends on the engine, the shared state's globals and language decision, and the host bridges.
 #pragma once
 
 #include "core/geometry.h"

@@ -22,11 +22,12 @@ struct AudioEvent {
         EffectVolume
     };
     Kind kind;
-    std::string file;  // MusicPlay, EffectPlay
+    std::string file;  // MusicPlay, EffectPlay: the name the caller passed
     unsigned id = 0;   // EffectPlay, EffectStop
     bool loop = false; // MusicPlay, EffectPlay
     float musicVolume; // the volumes in force after the event
     float effectsVolume;
+    std::string played; // EffectPlay: the file loaded for it (file, or its variant in the voice language)
 };
 
 class AudioEngine {
@@ -55,6 +56,15 @@ class AudioEngine {
     float effectsVolume() const;
     // Effects started and not yet stopped or finished.
     std::vector<unsigned> playingEffects() const;
+
+    // The voice language: a folder of the asset pack holding variants of effects under their own names.
+    // While it is set, playEffect("F") plays "FOLDER/F" when the pack has it and "F" otherwise; an empty
+    // folder (the default) plays every file as named. Takes effect for the next effect started; the
+    // record and the trace keep the name passed, the event's `played` the file chosen.
+    void setVoiceLanguage(const std::string& folder);
+    const std::string& voiceLanguage() const;
+    // The file playEffect(file) loads now: its variant in the voice language, or file itself.
+    std::string effectFileFor(const std::string& file);
 
     // Drops decoded sounds (keeps what is playing).
     void purgeCache();

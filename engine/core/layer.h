@@ -1,5 +1,6 @@
 // Scenes, layers and colour layers: window-sized containers placed by their lower-left corner.
-// Layers switch touches and the back key on and off and receive them from the touch dispatcher.
+// Layers switch touches and the back key on and off and receive them from the touch dispatcher. A modal
+// layer (a popup) takes every new touch from what lies beneath it while it and its parents are visible.
 #pragma once
 
 #include "node.h"
@@ -26,6 +27,10 @@ class Layer : public Node {
     bool isTouchEnabled() const { return touchEnabled_; }
     void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
     bool isKeypadEnabled() const { return keypadEnabled_; }
+    // While on, the menus and layers drawn before this one (beneath it) get no touch that begins; the
+    // touches already down go on to the end as they began. The back key is not affected.
+    void setModal(bool on) { modal_ = on; }
+    bool isModal() const { return modal_; }
 
     virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
     virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
@@ -34,7 +39,7 @@ class Layer : public Node {
     virtual void onKeyBackClicked() {}
 
   private:
-    bool touchEnabled_ = false, keypadEnabled_ = false;
+    bool touchEnabled_ = false, keypadEnabled_ = false, modal_ = false;
 };
 
 class LayerColor : public Layer {

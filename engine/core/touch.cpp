@@ -13,26 +13,35 @@
 namespace eng {
 namespace {
 
-// Collects menus and layers in drawing order.
-void collect(Node* n, std::vector<RefPtr<Menu>>& menus, std::vector<RefPtr<Layer>>& layers) {
+// Collects menus and layers in drawing order. With modalCut, a visible modal layer drops everything
+// collected before it: all of that is drawn beneath it.
+void collect(Node* n, bool visible, bool modalCut, std::vector<RefPtr<Menu>>& menus,
+             std::vector<RefPtr<Layer>>& layers) {
+    visible = visible && n->isVisible();
     if (auto* m = dynamic_cast<Menu*>(n)) menus.emplace_back(m);
-    if (auto* l = dynamic_cast<Layer*>(n)) layers.emplace_back(l);
+    if (auto* l = dynamic_cast<Layer*>(n)) {
+        if (modalCut && visible && l->isModal() && l->isRunning()) {
+            menus.clear();
+            layers.clear();
+        }
+        layers.emplace_back(l);
+    }
     std::vector<Node*> kids;
     for (auto& c : n->children()) kids.push_back(c.get());
     std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) { return a->zOrder() < b->zOrder(); });
-    for (Node* c : kids) collect(c, menus, layers);
+    for (Node* c : kids) collect(c, visible, modalCut, menus, layers);
 }
 
 // The menus and layers of the running scene, top-most first, held for the whole dispatch so that
-// handlers may change the tree or replace the scene.
+// handlers may change the tree or replace the scene. With modalCut they stop at the top-most modal layer.
 struct Targets {
     RefPtr<Node> scene;
     std::vector<RefPtr<Menu>> menus;
     std::vector<RefPtr<Layer>> layers;
 
-    Targets() : scene(Director::instance().runningScene()) {
+    explicit Targets(bool modalCut) : scene(Director::instance().runningScene()) {
         if (!scene) return;
-        collect(scene.get(), menus, layers);
+        collect(scene.get(), true, modalCut, menus, layers);
         std::reverse(menus.begin(), menus.end());
         std::reverse(layers.begin(), layers.end());
     }
@@ -46,6 +55,7 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::reset() {
     active_.clear();
     claimed_.clear();
+    beganUnderModal_.clear();
 }
 
 void TouchDispatcher::touchesBegan(const std::vector<std::pair<int, Vec2>>& t) {
@@ -62,18 +72,24 @@ void TouchDispatcher::touchesCancelled(const std::vector<std::pair<int, Vec2>>& 
 }
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& input) {
-    Targets targets;
+    // A touch goes on to the layers that could see it begin: under a modal layer, those above it.
+    Targets targets(true);
     if (!targets.scene) return;
+    Targets uncut(false);
     auto& menus = targets.menus;
-    auto& layers = targets.layers;
 
     std::vector<Touch> free;
     for (auto [id, loc] : input) {
-        if (trace::on()) trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
+        if (trace::on())
+            trace::touch(phase == Phase::Began ? "began" : phase == Phase::Moved ? "moved" : "ended", loc);
         Touch t;
         if (phase == Phase::Began) {
             t = {id, loc, loc, loc};
             active_[id] = t;
+            if (targets.layers.size() != uncut.layers.size() || menus.size() != uncut.menus.size())
+                beganUnderModal_.insert(id);
+            else
+                beganUnderModal_.erase(id);
         } else {
             auto it = active_.find(id);
             t = it != active_.end() ? it->second : Touch{id, loc, loc, loc};
@@ -115,10 +131,18 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
     }
     if (free.empty()) return;
 
-    std::vector<Touch*> set;
-    for (auto& t : free) set.push_back(&t);
-    for (auto& l : layers) {
+    auto sees = [&](const Layer* l, const Touch& t) {
+        const bool underModal = phase == Phase::Began || beganUnderModal_.count(t.id);
+        if (!underModal) return true;
+        return std::any_of(targets.layers.begin(), targets.layers.end(),
+                           [&](auto& c) { return c.get() == l; });
+    };
+    for (auto& l : uncut.layers) {
         if (!l->isRunning() || !l->isTouchEnabled()) continue;
+        std::vector<Touch*> set;
+        for (auto& t : free)
+            if (sees(l.get(), t)) set.push_back(&t);
+        if (set.empty()) continue;
         switch (phase) {
         case Phase::Began:
             l->onTouchesBegan(set);
@@ -134,10 +158,12 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
             break;
         }
     }
+    if (phase == Phase::Ended || phase == Phase::Cancelled)
+        for (auto& t : free) beganUnderModal_.erase(t.id);
 }
 
 void TouchDispatcher::backKey() {
-    Targets targets;
+    Targets targets(false);
     for (auto& l : targets.layers)
         if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();
 }

@@ -6,6 +6,7 @@
 #include "ref.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace eng {
@@ -38,6 +39,7 @@ class TouchDispatcher {
     void dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
     std::map<int, Touch> active_;
     std::map<int, RefPtr<Menu>> claimed_;
+    std::set<int> beganUnderModal_; // touches that began while a modal layer held back the scene beneath
 };
 
 } // namespace eng

@@ -71,13 +71,30 @@ struct AudioEngine::Impl {
     unsigned nextId = 1;
     bool reportedNoChannel = false;
 
+    // The voice language's folder ("" for none), and the file each name resolved to under it, so that
+    // the pack is searched once per name and language.
+    std::string voiceFolder;
+    std::unordered_map<std::string, std::string> resolved;
+
     // Kept only while a test asks for it; a shipped game records nothing.
     std::vector<AudioEvent> events;
     bool recording = false;
 
-    void record(AudioEvent::Kind kind, const std::string& file = {}, unsigned id = 0, bool loop = false) {
+    void record(AudioEvent::Kind kind, const std::string& file = {}, unsigned id = 0, bool loop = false,
+                const std::string& played = {}) {
         if (trace::on()) traceEvent(kind, file, id);
-        if (recording) events.push_back({kind, file, id, loop, musicVolume, effectsVolume});
+        if (recording) events.push_back({kind, file, id, loop, musicVolume, effectsVolume, played});
+    }
+
+    // The variant of file in the voice folder when the pack has one, else file.
+    const std::string& effectFileFor(const std::string& file) {
+        if (voiceFolder.empty()) return file;
+        auto [it, added] = resolved.try_emplace(file, file);
+        if (added) {
+            std::string variant = voiceFolder + "/" + file;
+            if (!FileUtils::instance().fullPathForFilename(variant).empty()) it->second = std::move(variant);
+        }
+        return it->second;
     }
 
     void traceEvent(AudioEvent::Kind kind, const std::string& file, unsigned id) const {
@@ -321,11 +338,15 @@ float AudioEngine::backgroundMusicVolume() const {
 
 // ---- Effects ----
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
+unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
     auto* d = impl();
     d->collectFinished();
     unsigned id = d->nextId++;
     if (d->nextId == 0) d->nextId = 1;
+    const std::string file = d->effectFileFor(name);
+    if (file != name && d->reportOnce("variant:" + file))
+        ENG_LOG("AudioEngine: '%s' plays '%s' (voice language '%s')", name.c_str(), file.c_str(),
+                d->voiceFolder.c_str());
     if (!d->opened) {
         if (!FileUtils::instance().fullPathForFilename(file).empty())
             d->playing[id] = {-1};
@@ -345,7 +366,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
             d->playing[id] = {channel};
         }
     }
-    d->record(AudioEvent::EffectPlay, file, id, loop);
+    d->record(AudioEvent::EffectPlay, name, id, loop, file);
     return id;
 }
 
@@ -417,8 +438,27 @@ void AudioEngine::purgeCache() {
         Mix_FreeChunk(it->second);
         it = d->chunks.erase(it);
     }
-    // Names that failed are tried again on their next play (a file may have been added since).
+    // Names that failed are tried again on their next play, and variants looked for again (a file may
+    // have been added since).
     d->failedNames.clear();
+    d->resolved.clear();
+}
+
+// ---- Voice language ----
+
+void AudioEngine::setVoiceLanguage(const std::string& folder) {
+    auto* d = impl();
+    if (folder == d->voiceFolder) return;
+    d->voiceFolder = folder;
+    d->resolved.clear();
+}
+
+const std::string& AudioEngine::voiceLanguage() const {
+    return impl_->voiceFolder;
+}
+
+std::string AudioEngine::effectFileFor(const std::string& file) {
+    return impl()->effectFileFor(file);
 }
 
 // ---- Record ----

@@ -1,42 +1,189 @@
-// Text labels with SDL_ttf: white text rendered once per change and tinted by the node colour.
+// Text labels with SDL_ttf and its HarfBuzz shaping: the text is cut into runs (bidirectional level,
+// script, font of the chain), each run is shaped with its script and direction, and the runs are set
+// side by side on one baseline. White text rendered once per change and tinted by the node colour.
 #include "core/label.h"
 
 #include "core/director.h"
 #include "core/files.h"
 #include "core/log.h"
+#include "sdl/text_runs.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace eng {
 namespace {
 
-std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> f;
-    return f;
+// --- font chains ------------------------------------------------------------------------------------
+
+struct ChainFile {
+    std::string file;
+    std::vector<std::string> scripts; // ISO 15924 tags this file serves before the others
+};
+
+// The files behind a font name: the chain file "NAME-fonts.tsv" when the pack has one, else the one
+// file NAME (or NAME.ttf).
+std::vector<ChainFile> chainFiles(const std::string& name) {
+    auto& files = FileUtils::instance();
+    if (name.find('.') == std::string::npos) {
+        if (auto bytes = files.readAsset(name + "-fonts.tsv")) {
+            std::vector<ChainFile> chain;
+            std::istringstream in(std::string(bytes->begin(), bytes->end()));
+            for (std::string line; std::getline(in, line);) {
+                if (line.empty() || line[0] == '#') continue;
+                const size_t tab = line.find('\t');
+                ChainFile f{line.substr(0, tab), {}};
+                std::istringstream scripts(tab == std::string::npos ? "" : line.substr(tab + 1));
+                for (std::string s; scripts >> s;) f.scripts.push_back(s);
+                chain.push_back(std::move(f));
+            }
+            if (!chain.empty()) return chain;
+            ENG_WARN("font chain \"%s-fonts.tsv\" lists no file", name.c_str());
+        }
+        return {{name + ".ttf", {}}};
+    }
+    return {{name, {}}};
 }
 
-TTF_Font* openFont(const std::string& name, int size) {
+struct OpenFont {
+    TTF_Font* font;
+    std::vector<std::string> scripts;
+};
+
+struct FontChain {
+    std::string name;
+    std::vector<OpenFont> fonts; // empty: nothing could be opened
+
+    // The font for a character of a run of the given script: the files serving that script first, then
+    // the rest in chain order; the first one with a glyph for it.
+    int pick(char32_t c, const std::string& script) {
+        std::vector<int> order;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < int(fonts.size()); ++i) {
+                const auto& s = fonts[size_t(i)].scripts;
+                if ((std::find(s.begin(), s.end(), script) != s.end()) == (pass == 0)) order.push_back(i);
+            }
+        for (int i : order)
+            if (TTF_GlyphIsProvided32(fonts[size_t(i)].font, c)) return i;
+        // Controls and spaces draw nothing whatever the font; anything else shows as a box.
+        static std::set<std::pair<std::string, char32_t>> reported; // once per font name, at any size
+        if (c > 0x20 && reported.insert({name, c}).second)
+            ENG_WARN("font \"%s\" has no glyph for U+%04X", name.c_str(), unsigned(c));
+        return order.front();
+    }
+};
+
+std::map<std::pair<std::string, int>, FontChain>& chains() {
+    static std::map<std::pair<std::string, int>, FontChain> c;
+    return c;
+}
+
+FontChain& openChain(const std::string& name, int size) {
     auto key = std::make_pair(name, size);
-    auto& cache = fonts();
+    auto& cache = chains();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     static std::set<std::string> reported;
+    FontChain chain{name, {}};
     auto& files = FileUtils::instance();
-    std::string path = files.fullPathForFilename(name);
-    if (path.empty() && name.find('.') == std::string::npos) path = files.fullPathForFilename(name + ".ttf");
-    TTF_Font* font = path.empty() || !TTF_WasInit() ? nullptr : TTF_OpenFont(path.c_str(), size);
-    if (!font && reported.insert(name).second)
-        ENG_WARN("font \"%s\" is missing or unreadable%s%s", name.c_str(), path.empty() ? "" : ": ",
-                 path.empty() ? "" : TTF_GetError());
-    cache[key] = font;
-    return font;
+    for (const ChainFile& f : chainFiles(name)) {
+        const std::string path = files.fullPathForFilename(f.file);
+        TTF_Font* font = path.empty() || !TTF_WasInit() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        if (font)
+            chain.fonts.push_back({font, f.scripts});
+        else if (reported.insert(f.file).second)
+            ENG_WARN("font \"%s\" is missing or unreadable%s%s", f.file.c_str(), path.empty() ? "" : ": ",
+                     path.empty() ? "" : TTF_GetError());
+    }
+    return cache[key] = std::move(chain);
+}
+
+// --- layout and drawing -------------------------------------------------------------------------------
+
+// One shaped run drawn by SDL_ttf, and where its baseline lies in it.
+struct DrawnRun {
+    SDL_Surface* surface; // RGBA32
+    int baseline;
+};
+
+DrawnRun drawRun(TTF_Font* font, const std::u32string& text, const text::Run& run) {
+    const std::u32string chars = text.substr(run.begin, run.end - run.begin);
+    const bool shaped =
+        TTF_SetFontScriptName(font, run.script.c_str()) == 0 &&
+        TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) == 0;
+    static bool reported = false;
+    if (!shaped && !reported) {
+        reported = true;
+        ENG_WARN("SDL_ttf was built without HarfBuzz: text is drawn unshaped (%s)", TTF_GetError());
+    }
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(font, text::encodeUtf8(chars).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return {nullptr, 0};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return {nullptr, 0};
+    // SDL_ttf puts the baseline at the font's ascent and grows the surface at the top for glyphs that
+    // rise above it; the tallest glyph tells by how much.
+    int top = 0;
+    for (char32_t c : chars) {
+        int minX, maxX, minY, maxY, advance;
+        if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) == 0) top = std::max(top, maxY);
+    }
+    const int ascent = TTF_FontAscent(font);
+    const int grown = std::max(0, rgba->h - TTF_FontHeight(font));
+    return {rgba, ascent + std::clamp(top - ascent, 0, grown)};
+}
+
+// The whole line as a white picture; empty when nothing can be drawn.
+Image drawLine(FontChain& chain, const std::string& utf8) {
+    const std::u32string text = text::decodeUtf8(utf8);
+    const auto runs =
+        text::visualRuns(text, [&](char32_t c, const std::string& s) { return chain.pick(c, s); });
+    std::vector<DrawnRun> drawn;
+    int width = 0, baseline = 0, below = 0;
+    for (const text::Run& run : runs) {
+        DrawnRun d = drawRun(chain.fonts[size_t(run.font)].font, text, run);
+        if (!d.surface) {
+            ENG_WARN("text \"%s\" cannot be rendered: %s", utf8.c_str(), TTF_GetError());
+            continue;
+        }
+        width += d.surface->w;
+        baseline = std::max(baseline, d.baseline);
+        below = std::max(below, d.surface->h - d.baseline);
+        drawn.push_back(d);
+    }
+    Image img;
+    if (width > 0 && baseline + below > 0)
+        img = Image{width, baseline + below,
+                    std::vector<uint8_t>(size_t(width) * size_t(baseline + below) * 4)};
+    int x = 0;
+    for (const DrawnRun& d : drawn) {
+        const int y0 = baseline - d.baseline;
+        for (int y = 0; y < d.surface->h; ++y) {
+            const auto* src = static_cast<const uint8_t*>(d.surface->pixels) + y * d.surface->pitch;
+            uint8_t* dst = &img.rgba[(size_t(y0 + y) * size_t(width) + size_t(x)) * 4];
+            for (int i = 0; i < d.surface->w; ++i, src += 4, dst += 4) {
+                // White over white: only the coverage adds up.
+                const unsigned a = dst[3] + src[3] * (255u - dst[3]) / 255u;
+                dst[0] = dst[1] = dst[2] = 255;
+                dst[3] = uint8_t(a);
+            }
+        }
+        x += d.surface->w;
+        SDL_FreeSurface(d.surface);
+    }
+    return img;
 }
 
 } // namespace
+
+// --- labels ----------------------------------------------------------------------------------------------
 
 RefPtr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     auto l = makeRef<Label>();
@@ -53,35 +200,43 @@ void Label::setString(const std::string& text) {
     render();
 }
 
+void Label::setMaxWidth(float width) {
+    if (width == maxWidth_) return;
+    maxWidth_ = width;
+    render();
+}
+
 void Label::render() {
     RenderDevice* dev = Director::instance().renderDevice();
-    TTF_Font* font = openFont(fontName_, std::max(1, int(std::lround(fontSize_))));
-    if (!dev || !font || text_.empty()) {
+    int size = std::max(1, int(std::lround(fontSize_)));
+    drawnSize_ = float(size);
+    if (!dev || text_.empty()) {
         setTexture(nullptr);
         return;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text_.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) {
-        ENG_WARN("text \"%s\" cannot be rendered: %s", text_.c_str(), TTF_GetError());
+    Image img;
+    // Too wide: try the size that scales the width to the limit, then smaller ones until it fits.
+    for (bool first = true; size >= 1; first = false) {
+        FontChain& chain = openChain(fontName_, size);
+        if (chain.fonts.empty()) break;
+        img = drawLine(chain, text_);
+        drawnSize_ = float(size);
+        if (maxWidth_ <= 0 || img.width <= maxWidth_) break;
+        const int scaled = int(std::floor(float(size) * maxWidth_ / float(img.width)));
+        size = first ? std::min(scaled, size - 1) : size - 1;
+    }
+    if (img.empty()) {
         setTexture(nullptr);
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return;
-    Image img{rgba->w, rgba->h, std::vector<uint8_t>(size_t(rgba->w) * rgba->h * 4)};
-    for (int y = 0; y < rgba->h; ++y)
-        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-               size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
     RefPtr<Texture> tex = dev->createTexture(img);
     setTexture(tex.get());
 }
 
 void closeAllFonts() {
-    for (auto& [k, f] : fonts())
-        if (f) TTF_CloseFont(f);
-    fonts().clear();
+    for (auto& [k, chain] : chains())
+        for (const OpenFont& f : chain.fonts) TTF_CloseFont(f.font);
+    chains().clear();
 }
 
 } // namespace eng

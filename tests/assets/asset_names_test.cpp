@@ -1,5 +1,6 @@
 // Every asset name the game's code quotes is in the manifests and in the generated pack, including
-// the numbered families built with %d, so a renamed or forgotten asset fails here and not on a phone.
+// the numbered families built with %d, so a renamed or forgotten asset fails here and not on a phone;
+// every voice line has its variant in each other game language.
 #include "support/pack.h"
 #include <gtest/gtest.h>
 
@@ -26,7 +27,26 @@ constexpr Family kFamilies[] = {
     {"Spa_Eye_Right_hair%d.png", 1, 4}, {"Spa_Eye_left_hair%d.png", 1, 4},
 };
 
+// The folders of the voice lines in the game languages other than English, whose lines are the
+// pack's own names.
+constexpr const char* kVoiceLanguages[] = {"zh", "fr", "de", "es", "ru", "ko", "ja", "nl", "ar", "hi"};
+
 using testsupport::packDir;
+
+// The names of the manifest rows of one kind.
+std::set<std::string> namesOfKind(const std::string& pack, const std::string& kind) {
+    std::set<std::string> names;
+    std::ifstream in(pack + "/sounds.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, rowKind;
+        if (std::getline(fields, name, '\t') && std::getline(fields, rowKind, '\t') && rowKind == kind)
+            names.insert(name);
+    }
+    return names;
+}
 
 std::set<std::string> manifestNames(const std::string& pack) {
     std::set<std::string> names;
@@ -93,6 +113,22 @@ TEST(AssetNames, EveryNameTheCodeQuotesIsInTheManifestAndThePack) {
                 << "\"" << n << "\" is used by the code but not in the pack";
         }
     }
+}
+
+// Every voice line of the pack, quoted by the code or not yet, has its variants, and every variant is
+// a voice line in its language's folder.
+TEST(AssetNames, EveryVoiceLineIsSaidInEveryGameLanguage) {
+    std::string pack = packDir();
+    ASSERT_FALSE(pack.empty()) << "SOLVANE_ASSETS is not set";
+    std::set<std::string> english, variants;
+    for (const std::string& name : namesOfKind(pack, "voice"))
+        (name.find('/') == std::string::npos ? english : variants).insert(name);
+    ASSERT_FALSE(english.empty());
+    std::set<std::string> expected;
+    for (const std::string& line : english)
+        for (const char* language : kVoiceLanguages) expected.insert(std::string(language) + "/" + line);
+    EXPECT_EQ(variants, expected);
+    for (const std::string& v : expected) EXPECT_TRUE(fs::exists(fs::path(pack) / v)) << v;
 }
 
 TEST(AssetNames, TheCaptionFontIsInThePack) {

@@ -1,6 +1,7 @@
 // The sound half of the asset pack as a player meets it: every sound of the manifest decodes with
-// SDL_mixer, is heard at an even level and is as long as its use needs; clicks start at once, loops
-// and the title music repeat without a gap; the font "xeranda" draws every style caption.
+// SDL_mixer, is heard at an even level and is as long as its use needs; the voice lines in the other
+// languages fit the time of their English line; clicks start at once, loops and the title music repeat
+// without a gap; the font "xeranda" draws every style caption.
 // Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), SDL2_mixer and SDL2_ttf.
 #include "support/pack.h"
 #include <SDL.h>
@@ -191,6 +192,34 @@ TEST_F(Sounds, EverySoundIsAtTheCommonLevel) {
     }
 }
 
+// A voice line in another language ("de/need shampoo.mp3") is said where the scenes are timed for
+// the English one ("need shampoo.mp3"): it may run a little longer, not much.
+TEST_F(Sounds, EveryVariantFitsTheTimeOfItsEnglishLine) {
+    constexpr double kLongestShare = 1.5;
+    std::map<std::string, double> englishSeconds;
+    std::vector<std::string> variants;
+    for (const Row& r : manifest()) {
+        if (r.kind != "voice") continue;
+        if (r.name.find('/') == std::string::npos) {
+            Decoded d;
+            ASSERT_TRUE(decode(r.name, d)) << r.name;
+            englishSeconds[r.name] = d.seconds();
+        } else {
+            variants.push_back(r.name);
+        }
+    }
+    ASSERT_FALSE(variants.empty()) << "the pack has no voice lines in other languages";
+    for (const std::string& variant : variants) {
+        SCOPED_TRACE(variant);
+        const std::string english = variant.substr(variant.find('/') + 1);
+        ASSERT_TRUE(englishSeconds.count(english)) << "a variant of no English voice line";
+        Decoded d;
+        ASSERT_TRUE(decode(variant, d));
+        EXPECT_LE(d.seconds(), kLongestShare * englishSeconds[english])
+            << "the English line runs " << englishSeconds[english] << " s";
+    }
+}
+
 // A touch is answered at once: the decoder drops the encoder's delay (50 ms), so even an effect that
 // swells in is heard within 20 ms.
 TEST_F(Sounds, EffectsStartAtOnce) {
@@ -261,28 +290,52 @@ class Font : public ::testing::Test {
     void TearDown() override { TTF_Quit(); }
 };
 
-TEST_F(Font, HasAGlyphForEveryCharacterOfEveryCaption) {
-    TTF_Font* font = TTF_OpenFont(packPath("xeranda.ttf").c_str(), 30);
-    ASSERT_NE(font, nullptr) << TTF_GetError();
+// The fonts of the chain "xeranda", opened at one size, in chain order.
+struct Chain {
+    std::vector<TTF_Font*> fonts;
+    explicit Chain(int size) {
+        for (const std::string& file : testsupport::fontChainFiles("xeranda")) {
+            TTF_Font* f = TTF_OpenFont(packPath(file).c_str(), size);
+            EXPECT_NE(f, nullptr) << file << ": " << TTF_GetError();
+            if (f) fonts.push_back(f);
+        }
+    }
+    ~Chain() {
+        for (TTF_Font* f : fonts) TTF_CloseFont(f);
+    }
+    // The first font with a glyph for every character of the text, or null.
+    TTF_Font* covering(const std::string& text) const {
+        for (TTF_Font* f : fonts) {
+            const auto cps = codePoints(text);
+            if (std::all_of(cps.begin(), cps.end(),
+                            [&](Uint32 cp) { return TTF_GlyphIsProvided32(f, cp) != 0; }))
+                return f;
+        }
+        return nullptr;
+    }
+};
+
+// One file of the chain holds each caption whole, so a caption never mixes two designs.
+TEST_F(Font, OneFileOfTheChainHasAGlyphForEveryCharacterOfEachCaption) {
+    Chain chain(30);
+    ASSERT_FALSE(chain.fonts.empty());
     for (const Caption& caption : kCaptions) {
         for (int style = 1; style <= 5; ++style) {
             char text[128];
             std::snprintf(text, sizeof text, caption.format, style);
-            for (Uint32 cp : codePoints(text))
-                EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
-                    << "U+" << std::hex << cp << " of \"" << text << "\"";
+            EXPECT_NE(chain.covering(text), nullptr) << "no file of the chain covers \"" << text << "\"";
         }
     }
-    TTF_CloseFont(font);
 }
 
 TEST_F(Font, DrawsEveryCaptionAtItsSize) {
     for (const Caption& caption : kCaptions) {
-        TTF_Font* font = TTF_OpenFont(packPath("xeranda.ttf").c_str(), caption.size);
-        ASSERT_NE(font, nullptr) << TTF_GetError();
+        Chain chain(caption.size);
         char text[128];
         std::snprintf(text, sizeof text, caption.format, 3);
         SCOPED_TRACE(text);
+        TTF_Font* font = chain.covering(text);
+        ASSERT_NE(font, nullptr);
         SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 0, 0, 255});
         ASSERT_NE(drawn, nullptr) << TTF_GetError();
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
@@ -298,16 +351,34 @@ TEST_F(Font, DrawsEveryCaptionAtItsSize) {
         EXPECT_GT(inked, rgba->w * rgba->h / 20);
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(drawn);
-        TTF_CloseFont(font);
     }
 }
 
-TEST_F(Font, ShipsWithItsLicence) {
+// Every file of the chain is in the pack with its source font's notice and the Open Font License;
+// nothing under the GPL is left.
+TEST_F(Font, ShipsWithTheLicenceOfEverySourceFont) {
     std::ifstream in(packPath("xeranda-LICENSE.txt"));
-    ASSERT_TRUE(in.good()) << "no xeranda-LICENSE.txt beside xeranda.ttf";
+    ASSERT_TRUE(in.good()) << "no xeranda-LICENSE.txt beside the font";
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Unifont"), std::string::npos);
-    EXPECT_NE(text.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+    const auto files = testsupport::fontChainFiles("xeranda");
+    for (const std::string& file : files) {
+        EXPECT_TRUE(fileExists(packPath(file))) << file;
+        EXPECT_NE(text.find(file + ": "), std::string::npos) << "no notice for " << file;
+    }
+    // The licence in full after each notice.
+    size_t preambles = 0;
+    for (size_t at = text.find("PREAMBLE"); at != std::string::npos; at = text.find("PREAMBLE", at + 1))
+        ++preambles;
+    EXPECT_EQ(preambles, files.size());
+    EXPECT_NE(text.find("Open Font License"), std::string::npos);
+    EXPECT_NE(text.find("Google"), std::string::npos);
+    EXPECT_EQ(text.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+    for (const std::string& file : files) {
+        TTF_Font* font = TTF_OpenFont(packPath(file).c_str(), 20);
+        ASSERT_NE(font, nullptr) << file;
+        EXPECT_EQ(std::string(TTF_FontFaceFamilyName(font)).rfind("Noto Sans", 0), 0u) << file;
+        TTF_CloseFont(font);
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The audio engine on SDL's dummy driver: what each call records, effect ids and their channels,
-// missing and broken files, and the recorder that remains without a device.
+// missing and broken files, the voice language's variants, and the recorder that remains without a device.
 #include "core/audio.h"
 #include "core/files.h"
 #include "core/log.h"
+#include "core/trace.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -58,6 +59,14 @@ class AudioTest : public ::testing::Test {
         writeWav(dir / "blip.wav", 20);
         writeWav(dir / "long voice.wav", 3000);
         writeWav(dir / "music.wav", 2000);
+        // "long voice.wav" and "hello.wav" are said in German too; "blip.wav" has no variant; "ru" has
+        // a broken one.
+        fs::create_directories(dir / "de");
+        writeWav(dir / "de" / "long voice.wav", 2500);
+        writeWav(dir / "hello.wav", 1000);
+        writeWav(dir / "de" / "hello.wav", 1500);
+        fs::create_directories(dir / "ru");
+        std::ofstream(dir / "ru" / "long voice.wav", std::ios::binary) << "RIFF this is not a sound";
         std::ofstream(dir / "broken.wav", std::ios::binary) << "RIFF this is not a sound";
         std::ofstream(dir / "garbage.wav", std::ios::binary) << "not even RIFF";
     }
@@ -76,6 +85,7 @@ class AudioTest : public ::testing::Test {
     }
     void TearDown() override {
         audio().init(); // a test may have closed the device
+        audio().setVoiceLanguage("");
         eng::FileUtils::instance().setSearchPaths(savedPaths);
     }
     static eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
@@ -300,6 +310,114 @@ TEST_F(AudioTest, PurgingTheCacheKeepsWhatIsPlaying) {
     EXPECT_TRUE(contains(audio().playingEffects(), again));
 }
 
+// ---- Voice language ----
+
+// The last EffectPlay event: the name passed and the file played.
+std::pair<std::string, std::string> lastPlay() {
+    const auto& events = eng::AudioEngine::instance().events();
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+        if (it->kind == Kind::EffectPlay) return {it->file, it->played};
+    return {};
+}
+
+TEST_F(AudioTest, TheVoiceLanguagePlaysAVariantWhereThePackHasOneAndTheFileAsNamedElsewhere) {
+    struct Case {
+        const char* language;
+        const char* name;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"", "long voice.wav", "long voice.wav"},      // no voice language
+        {"de", "long voice.wav", "de/long voice.wav"}, // the variant
+        {"de", "blip.wav", "blip.wav"},                // a sound without a variant
+        {"fr", "long voice.wav", "long voice.wav"},    // a language the pack has no folder for
+        {"de", "nowhere.mp3", "nowhere.mp3"},          // missing in every language: reported as named
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.name);
+        audio().setVoiceLanguage(c.language);
+        EXPECT_EQ(audio().voiceLanguage(), c.language);
+        EXPECT_EQ(audio().effectFileFor(c.name), c.played);
+        audio().playEffect(c.name);
+        EXPECT_EQ(lastPlay(), std::make_pair(std::string(c.name), std::string(c.played)));
+    }
+    audio().stopAllEffects();
+}
+
+TEST_F(AudioTest, AVariantIsHeardForItsOwnLengthAndNamedOnceInTheLog) {
+    eng::LogCapture log;
+    audio().setVoiceLanguage("de");
+    unsigned first = audio().playEffect("hello.wav");
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    // The German file (1.5 s), not the English one (1 s), is on the channel.
+    Mix_Chunk* chunk = Mix_GetChunk(0);
+    ASSERT_NE(chunk, nullptr);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    EXPECT_NEAR(double(chunk->alen) / (rate * channels * 2), 1.5, 0.05);
+    audio().stopEffect(first);
+    audio().playEffect("hello.wav");
+    EXPECT_EQ(log.count("'hello.wav' plays 'de/hello.wav'"), 1) << "one line at the first play";
+    audio().stopAllEffects();
+}
+
+TEST_F(AudioTest, AChangedVoiceLanguageTakesEffectForTheNextEffect) {
+    audio().setVoiceLanguage("de");
+    unsigned german = audio().playEffect("long voice.wav", true);
+    audio().setVoiceLanguage("");
+    audio().playEffect("long voice.wav");
+    EXPECT_EQ(lastPlay().second, "long voice.wav");
+    EXPECT_TRUE(contains(audio().playingEffects(), german)) << "what is playing plays on";
+    audio().setVoiceLanguage("de");
+    audio().playEffect("long voice.wav");
+    EXPECT_EQ(lastPlay().second, "de/long voice.wav");
+    audio().stopAllEffects();
+}
+
+TEST_F(AudioTest, TheTraceNamesTheFileTheCallerPassed) {
+    audio().setVoiceLanguage("de");
+    eng::LogCapture log;
+    eng::trace::setOn(true);
+    unsigned id = audio().playEffect("long voice.wav");
+    eng::trace::setOn(false);
+    EXPECT_TRUE(log.contains("trace sound " + std::to_string(id) + " long voice.wav"));
+    EXPECT_FALSE(log.contains("trace sound " + std::to_string(id) + " de/"));
+    audio().stopAllEffects();
+}
+
+// A damaged variant is reported by its own name and stays silent, like any undecodable effect; the
+// other languages are untouched.
+TEST_F(AudioTest, ABrokenVariantIsReportedOnceAndSilent) {
+    eng::LogCapture log;
+    audio().setVoiceLanguage("ru");
+    audio().playEffect("long voice.wav");
+    audio().playEffect("long voice.wav");
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(log.count("'ru/long voice.wav' cannot be decoded"), 1);
+    audio().setVoiceLanguage("de");
+    audio().playEffect("long voice.wav");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio().stopAllEffects();
+}
+
+// A variant added to the pack after the name was first played is found after a purge, like a file
+// that was missing.
+TEST_F(AudioTest, PurgingTheCacheLooksForVariantsAgain) {
+    audio().setVoiceLanguage("de");
+    audio().playEffect("blip.wav");
+    EXPECT_EQ(lastPlay().second, "blip.wav");
+    writeWav(dir / "de" / "blip.wav", 20);
+    audio().playEffect("blip.wav");
+    EXPECT_EQ(lastPlay().second, "blip.wav") << "looked up once per name";
+    audio().purgeCache();
+    audio().playEffect("blip.wav");
+    EXPECT_EQ(lastPlay().second, "de/blip.wav");
+    fs::remove(dir / "de" / "blip.wav");
+    audio().purgeCache();
+    audio().stopAllEffects();
+}
+
 // ---- Without a device ----
 
 TEST_F(AudioTest, WithoutADeviceEverythingIsStillRecorded) {
@@ -315,6 +433,11 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsStillRecorded) {
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
     eng::LogCapture log;
+    audio().setVoiceLanguage("de");
+    audio().playEffect("long voice.wav");
+    EXPECT_EQ(lastPlay().second, "de/long voice.wav") << "variants are chosen without a device too";
+    audio().stopAllEffects();
+    audio().setVoiceLanguage("");
     unsigned a = audio().playEffect("long voice.wav");
     unsigned b = audio().playEffect("absent.mp3");
     unsigned c = audio().playEffect("blip.wav", true);

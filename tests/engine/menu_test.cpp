@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace eng;
 
 namespace {
@@ -191,5 +193,47 @@ TEST_F(MenuFixture, AMenuThatLeftTheSceneDuringATouchActivatesNothing) {
         engine.driver.touchMoved({201, 301});
         engine.driver.touchEnded({201, 301});
         EXPECT_EQ(activations, 0);
+    }
+}
+
+// A modal layer added over the menu's layer takes every new touch from it and from the menu, wherever
+// the touch lands; a touch already down when it opened still ends where it began; the back key still
+// reaches the layers beneath. Hidden or switched off, it gives them their touches back.
+TEST_F(MenuFixture, AModalLayerTakesNewTouchesFromEverythingBeneathIt) {
+    struct KeyLayer : RecordingLayer {
+        int backKeys = 0;
+        void onKeyBackClicked() override { ++backKeys; }
+    };
+    auto* keys = scene->addChild(makeRef<KeyLayer>(), -1);
+    keys->setKeypadEnabled(true);
+    keys->setTouchEnabled(true);
+
+    engine.driver.touchBegan({500, 500}); // down before the popup opens
+    auto* popup = scene->addChild(makeRef<RecordingLayer>(), 10);
+    popup->setTouchEnabled(true);
+    popup->setModal(true);
+    engine.driver.touchEnded({500, 500});
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"began", "ended"}));
+
+    engine.driver.tap({200, 300}); // on the menu's item
+    engine.driver.tap({600, 800}); // on the layer
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(layer->events.size(), 2u) << "the layer beneath saw a touch that began on the popup";
+    EXPECT_EQ(std::count(keys->events.begin(), keys->events.end(), "began"), 1)
+        << "only the touch from before";
+    EXPECT_EQ(std::count(popup->events.begin(), popup->events.end(), "began"), 2);
+    engine.driver.backKey();
+    EXPECT_EQ(keys->backKeys, 1);
+
+    for (bool hide : {true, false}) {
+        if (hide)
+            popup->setVisible(false);
+        else {
+            popup->setVisible(true);
+            popup->setModal(false);
+        }
+        const int before = activations;
+        engine.driver.tap({200, 300});
+        EXPECT_EQ(activations, before + 1) << (hide ? "hidden" : "switched off");
     }
 }

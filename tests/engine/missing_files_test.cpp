@@ -6,7 +6,9 @@
 #include "core/menu.h"
 #include "core/sprite.h"
 #include "support/headless.h"
+#include "support/pack.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,25 @@ TEST(MissingFiles, MissingFontGivesAnEmptyLabel) {
     auto l = Label::create("Hair Style 1", "no-such-font", 30);
     EXPECT_EQ(l->contentSize(), Size());
     EXPECT_TRUE(log.contains("no-such-font"));
+}
+
+// A chain naming a file the pack lacks draws with the files it has; a character none of them has shows
+// as the font's box. Each is reported once, however many labels meet it.
+TEST(MissingFiles, FontChainWithAMissingFileAndACharacterNoFileHas) {
+    testsupport::HeadlessEngine engine;
+    const std::string latin = testsupport::packPath("xeranda.ttf");
+    ASSERT_TRUE(testsupport::fileExists(latin)) << "needs the asset pack";
+    const std::string dir = testsupport::freshDir("assets");
+    std::filesystem::copy_file(latin, dir + "latin.ttf");
+    std::ofstream(dir + "mixed-fonts.tsv") << "# a chain\ngone.ttf\tArab\nlatin.ttf\tLatn Cyrl\n";
+    FileUtils::instance().setSearchPaths({dir});
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        auto l = Label::create("Hair \u0634 1", "mixed", 30);
+        EXPECT_GT(l->contentSize().width, 60);
+    }
+    EXPECT_EQ(log.count("\"gone.ttf\" is missing"), 1);
+    EXPECT_EQ(log.count("font \"mixed\" has no glyph for U+0634"), 1);
 }
 
 TEST(MissingFiles, TextureCacheEmptiedWhileSpritesStillShowTheirPictures) {

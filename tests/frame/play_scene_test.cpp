@@ -62,6 +62,8 @@ class TinyPlayScene : public PlayScene {
     using PlayScene::indicatorSprite;
     using PlayScene::isToolHeld;
     using PlayScene::openingVoiceId;
+    using PlayScene::playHintMoves;
+    using PlayScene::playHintPath;
     using PlayScene::popParticles;
     using PlayScene::rubSoundIds;
     using PlayScene::rubSoundPlaying;
@@ -401,6 +403,28 @@ TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
     EXPECT_EQ(hair->hintsShown, 1);
     driver().step(0.3f);
     EXPECT_EQ(hair->hintsShown, 2);
+}
+
+TEST_F(Frame, AHintPathGlidesThroughItsPointsSeparateMovesJumpToEachStart) {
+    TinyPlayScene* spa = open(solvane::kSpaFrame);
+    driver().step(3.5f); // past the scene's own first hint
+    const Vec2 points[4] = {{100, 100}, {200, 300}, {500, 100}, {600, 300}};
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "separate moves" : "one path");
+        if (separate)
+            spa->playHintMoves(points);
+        else
+            spa->playHintPath(points);
+        EXPECT_TRUE(spa->hintHand->isVisible());
+        driver().step(1.0f);
+        // After one second the hand is at the second point; a path then glides on, moves jump.
+        EXPECT_NEAR(spa->hintHand->position().x, 200, 4);
+        driver().frame();
+        EXPECT_NEAR(spa->hintHand->position().x, separate ? 500 : 205, 4);
+        driver().step(separate ? 1.0f : 2.0f);
+        EXPECT_FALSE(spa->hintHand->isVisible()) << "hidden at the end";
+        EXPECT_EQ(spa->hintHand->position(), (Vec2{600, 300}));
+    }
 }
 
 TEST_F(Frame, HideIndicatorParksTheMarkerOffScreen) {

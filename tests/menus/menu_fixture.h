@@ -1,6 +1,7 @@
 // A small fixture for the menu scenes: a headless engine of a chosen size, fresh globals and host
-// record, and lookups of what the player sees (sprites by picture, labels), hears (effects and music
-// events) and what the host was asked (call texts). Depends on the test support and the game.
+// record, and lookups of what the player sees (sprites by picture, labels, the language popup), hears
+// (effects and music events) and what the host was asked (call texts). Depends on the test support and the
+// game.
 #pragma once
 
 #include "bridge/host_call.h"
@@ -13,6 +14,7 @@
 #include "core/menu.h"
 #include "core/random.h"
 #include "core/sprite.h"
+#include "menus/language_selection.h"
 #include "menus/main_screen.h"
 #include "shell/scene_table.h"
 #include "state/design.h"
@@ -55,6 +57,18 @@ class MenuFixture : public testsupport::SceneFixture {
     void runTitleAtRest() {
         open(solvane::SceneId::Title);
         driver().step(3.0f);
+    }
+
+    // The language popup opened last in the running scene, or null.
+    solvane::LanguageSelection* popup() const {
+        auto all = nodesOf<solvane::LanguageSelection>(scene());
+        return all.empty() ? nullptr : all.back();
+    }
+    // The popup's button of a tag (a language index, 1000 the backdrop, 1001 close), or null.
+    eng::MenuItemImage* popupItem(int tag) const {
+        for (auto* i : nodesOf<eng::MenuItemImage>(popup()))
+            if (i->tag() == tag) return i;
+        return nullptr;
     }
 };
 

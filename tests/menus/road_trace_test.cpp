@@ -60,13 +60,15 @@ TEST_F(RoadTrace, TitleToSelectionToAStyleReadsInOrder) {
 
     auto scenes = trace("trace scene ");
     EXPECT_EQ(scenes,
-              (std::vector<std::string>{"trace scene Main_Screen", "trace scene Hair_Style_Select_View"}));
+              (std::vector<std::string>{"trace scene Main_Screen", "trace scene Hair_Style_Select_View",
+                                        "trace scene Spa_view"}));
     auto all = trace();
-    EXPECT_TRUE(inOrder(
-        only(all, {"trace scene", "trace music", "trace host"}),
-        {"trace host GoogleAnalytics.sendScreen(Solvane_Main_Screen)", "trace music mainscreen.mp3",
-         "trace scene Main_Screen", "trace host GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)",
-         "trace host EngineActivity.showInterstitialAd", "trace scene Hair_Style_Select_View"}));
+    EXPECT_TRUE(inOrder(only(all, {"trace scene", "trace music", "trace host"}),
+                        {"trace host GoogleAnalytics.sendScreen(Solvane_Main_Screen)",
+                         "trace music mainscreen.mp3", "trace scene Main_Screen",
+                         "trace host GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)",
+                         "trace host EngineActivity.showInterstitialAd", "trace scene Hair_Style_Select_View",
+                         "trace host GoogleAnalytics.sendScreen(Solvane_Spa_view)", "trace scene Spa_view"}));
     std::vector<std::string> effects;
     for (auto& l : only(all, {"trace sound "})) effects.push_back(l.substr(l.find(' ', 12) + 1));
     EXPECT_TRUE(inOrder(effects, {"solvane.mp3", "Play Button_2.mp3", "other Button_2.mp3", "Partical.mp3"}))

@@ -180,7 +180,12 @@ TEST_F(SettingsPanel, SharedPictureShowsAnOpenPopup) {
     driver().step(0.5f);
     ASSERT_NE(lang.get(), nullptr);
 
-    driver().tap(centreOf(shareButton())); // the panel stays above the popup
+    // The open popup covers the panel: a touch on the share button is the popup's and shares nothing.
+    driver().tap(centreOf(shareButton()));
+    EXPECT_FALSE(menutest::readPng(sharePath()).width > 0)
+        << "the share button took a touch through the popup";
+    // A share asked for while the popup shows (the callback itself) captures the popup with the title.
+    layer<Main_Screen>()->ActionOnSettingPanel(shareButton());
     eng::Node* popup = lang.get();
     const eng::Image withoutPopup = captureHiding(
         {popup, sprite("play-button.png"), sprite("multi_btn1.png"), settingButton()->parent()});

@@ -270,20 +270,28 @@ TEST_F(StyleSelection, OpeningThePopupSilencesTheIdlePromptForGood) {
     }
 }
 
-TEST_F(StyleSelection, TheSceneAfterAChoiceIsPluggedInOnePlace) {
-    // Until the spa exists there is no scene to go to, and the selection says so and stays.
-    if (hasSceneFactory(SceneId::Spa)) GTEST_SKIP() << "a scene follows the choice";
-    runSelectionAtRest();
-    select_hair_style = 4;
-    layer<Hair_Style_Select_View>()->Display_view();
-    EXPECT_TRUE(log.contains("spa scene not available yet"));
-    driver().frame();
-    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
-
-    select_hair_style = 0; // neither a style nor back
-    layer<Hair_Style_Select_View>()->Display_view();
-    driver().frame();
-    EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+// The choice decides where Display_view goes: a style to the spa, back to the title, nothing to nowhere.
+TEST_F(StyleSelection, TheChoiceDecidesTheNextScene) {
+    struct Case {
+        int choice;
+        const char* next; // the class name of the scene that follows, null for staying
+    };
+    const Case cases[] = {{4, "Spa_view"}, {1, "Spa_view"}, {-1, "Main_Screen"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        runSelectionAtRest();
+        select_hair_style = c.choice;
+        log.clear();
+        layer<Hair_Style_Select_View>()->Display_view();
+        driver().frame();
+        auto scenes = trace("trace scene ");
+        if (c.next) {
+            EXPECT_EQ(scenes, std::vector<std::string>{std::string("trace scene ") + c.next});
+        } else {
+            EXPECT_TRUE(scenes.empty());
+            EXPECT_NE(layer<Hair_Style_Select_View>(), nullptr);
+        }
+    }
 }
 
 // Every card leads to its own style, found by its member name as a player finds it by its picture.
@@ -304,6 +312,67 @@ TEST_F(StyleSelection, EveryCardChoosesItsOwnStyle) {
         for (int other = 1; other <= 5; ++other) {
             if (other == style) continue;
             EXPECT_FLOAT_EQ(named("styleCards" + std::to_string(other))->scaleX(), 0.0f);
+        }
+    }
+}
+
+namespace {
+
+// The caption ribbon of a card picture, card-local: the run of light pixels across the row 84 points
+// above the bottom edge, where the captions sit.
+struct Span {
+    float left = 0, right = 0;
+};
+Span ribbonOf(const std::string& picture) {
+    const eng::Image img = menutest::readPng(eng::FileUtils::instance().fullPathForFilename(picture));
+    Span best;
+    if (img.empty()) return best;
+    const int row = img.height - 84;
+    for (int x = 0; x < img.width;) {
+        auto light = [&](int at) {
+            const eng::Color4B p = img.pixel(at, row);
+            return p.a > 200 && p.r > 245 && p.g > 225 && p.b > 240; // white to pale pink, not the cream card
+        };
+        int end = x;
+        while (end < img.width && light(end)) ++end;
+        if (float(end - x) > best.right - best.left) best = {float(x), float(end)};
+        x = end + 1;
+    }
+    return best;
+}
+
+} // namespace
+
+// Every caption of every language, the long French and Hindi ones included, stays on its card's ribbon
+// at each card scale the scene shows: cards at rest on windows of several shapes, and the chosen card
+// at the top of its bounce.
+TEST_F(StyleSelection, EveryCaptionFitsItsRibbonAtEveryCardScale) {
+    MENUS_NEED_PICTURES();
+    const eng::Size windows[] = {{768, 1024}, {576, 768}, {1536, 2048}, {1024, 768}, {480, 854}};
+    for (eng::Size window : windows) {
+        for (int language = 0; language <= kLanguageCount; ++language) {
+            SCOPED_TRACE(testing::Message()
+                         << window.width << "x" << window.height << " language " << language);
+            start(int(window.width), int(window.height));
+            LanguageID = language;
+            runSelectionAtRest();
+            auto fits = [&](int style) {
+                eng::Sprite* c = card(style);
+                const Span ribbon = ribbonOf(c->pictureFile());
+                ASSERT_GT(ribbon.right - ribbon.left, 150) << "no ribbon found on " << c->pictureFile();
+                const eng::Rect box = menutest::worldBox(caption(style));
+                const float left = c->convertToWorldSpace({ribbon.left, 84}).x;
+                const float right = c->convertToWorldSpace({ribbon.right, 84}).x;
+                EXPECT_GE(box.minX(), left) << caption(style)->string();
+                EXPECT_LE(box.maxX(), right) << caption(style)->string();
+                EXPECT_GT(caption(style)->drawnFontSize(), caption(style)->fontSize() * 0.6f);
+            };
+            for (int style = 1; style <= 5; ++style) fits(style);
+            // Style 2 chosen: it gathers at the centre, then swells to 1.2 times the mean scale.
+            driver().tap(centreOf(card(2)));
+            driver().step(1.3f + 0.2f + 0.2f);
+            EXPECT_GT(card(2)->scaleX(), 1.1f * meanScale());
+            fits(2);
         }
     }
 }

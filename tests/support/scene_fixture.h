@@ -152,6 +152,8 @@ class SceneFixture : public ::testing::Test {
         eng::setDeviceLanguageOverride("en");
         eng::trace::setDesignSize({solvane::kDesignWidth, solvane::kDesignHeight});
         eng::trace::setOn(true);
+        // Lines are English until a scene settles the language.
+        eng::AudioEngine::instance().setVoiceLanguage("");
         clearSounds();
         log.clear();
         // Pixels are read through render targets where a test needs them; not drawing keeps minutes of

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # The sound half of the asset pack: voices spoken by espeak-ng; effects, loops and the title music
 # synthesised with sox; all levelled alike and encoded with lame. Particle files and their textures
-# come from particle_pack; the font and its licence are copied from Debian's fonts-unifont.
+# come from particle_pack. The rows of the caption font (font, fontchain, licence) are make_font.py's.
 # Driven by manifest.tsv: one row per file, name TAB kind TAB what it is (a voice: the words spoken);
-# lines starting with # are comments. Same manifest and tools, same bytes.
+# lines starting with # are comments. Every voice line is also spoken in the other game languages from
+# voices.tsv (a header row of language codes, then one row per line) into a folder per code; the pack's
+# sounds.tsv lists those variants after the manifest's rows. Same tables and tools, same bytes.
 #
-# Usage: make_sounds.sh MANIFEST OUT_DIR PARTICLE_PACK_TOOL [JOBS]
-# Needs the Debian packages espeak-ng, sox, lame and fonts-unifont (libsox-fmt-mp3 to inspect results).
+# Usage: make_sounds.sh MANIFEST VOICES OUT_DIR PARTICLE_PACK_TOOL [JOBS]
+# Needs the Debian packages espeak-ng, sox and lame (libsox-fmt-mp3 to inspect results).
 set -euo pipefail
 
 readonly RATE=22050
 # kbit/s. Below 64 the first frame of a 22.05 kHz mono stream is too small for the LAME tag, which tells
 # decoders the encoder's delay and padding; with it a click starts at once and a loop has no gap.
 readonly BITRATE=64
-readonly UNIFONT=/usr/share/fonts/opentype/unifont/unifont.otf
-readonly UNIFONT_COPYRIGHT=/usr/share/doc/fonts-unifont/copyright
-readonly GPL2=/usr/share/common-licenses/GPL-2
 
 # -R: fixed seeds for noise, so every run gives the same bytes; -D: no dither.
 sx() { sox -R -D -V1 "$@"; }
@@ -284,12 +283,37 @@ title_tune() {
 # ---------------------------------------------------------------------------------------------
 # Voices, levelling, encoding
 
+# The espeak-ng voice of each language code. Chinese is read from hanzi by the Mandarin voice that
+# takes Latin letters as pinyin (the other one spells many hanzi out in English).
+declare -A VOICE=([zh]=cmn-latn-pinyin [fr]=fr-fr [de]=de [es]=es [ru]=ru [ko]=ko [ja]=ja [nl]=nl [ar]=ar
+                  [hi]=hi [en]=en-us)
+# The longest a variant may run, as a share of its English line (the scenes are timed to those).
+readonly VARIANT_SHARE=1.4
+
+# speak WORDS OUT [CODE]: the bride's voice saying WORDS in the language CODE (default en). One voice,
+# pitch and pace for every language, so that a line sounds alike whichever language is chosen.
 speak() {
-    local words=$1 out=$2
-    espeak-ng -v en-us+f3 -p 72 -s 185 -w "$WORK/tts.wav" "$words"
+    local words=$1 out=$2 code=${3:-en}
+    espeak-ng -v "${VOICE[$code]}+f3" -p 72 -s 185 -w "$WORK/tts.wav" "$words"
     # Trim espeak's silences, keep a short breath around the line.
     sx "$WORK/tts.wav" -r "$RATE" "$out" highpass 110 treble 3 3k \
         silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse pad 0.03 0.08
+}
+
+# speak_variant WORDS ENGLISH OUT CODE: WORDS spoken in CODE, sped up (pitch kept) where it would run
+# longer than VARIANT_SHARE times the English line.
+speak_variant() {
+    local words=$1 english=$2 out=$3 code=$4 len bound factor
+    speak "$english" "$WORK/english.wav"
+    speak "$words" "$WORK/said.wav" "$code"
+    len=$(soxi -D "$WORK/said.wav")
+    bound=$(calc "$(soxi -D "$WORK/english.wav") * $VARIANT_SHARE")
+    factor=$(calc "$len / $bound")
+    if awk "BEGIN { exit !($factor > 1) }"; then
+        sx "$WORK/said.wav" "$out" tempo -s "$factor"
+    else
+        mv "$WORK/said.wav" "$out"
+    fi
 }
 
 # level IN OUT TARGET: raise or lower to a common loudness, measured as the loudest 50 ms (RMS, dBFS),
@@ -313,13 +337,16 @@ level() {
     sx "$in" -b 16 "$out" gain "$gain"
 }
 
+# make_sound OUT_DIR ROW: one file of the pack. ROW is name TAB kind TAB words from the manifest, or
+# for a variant: code/name TAB variant TAB words TAB the English line's words.
 make_sound() {
-    local out_dir=$1 row=$2 name kind words target
-    IFS=$'\t' read -r name kind words <<<"$row"
+    local out_dir=$1 row=$2 name kind words english target
+    IFS=$'\t' read -r name kind words english <<<"$row"
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
     case "$kind" in
     voice) speak "$words" "$WORK/raw.wav"; target=-15 ;;
+    variant) speak_variant "$words" "$english" "$WORK/raw.wav" "${name%%/*}"; target=-15 ;;
     effect) effect "$name" "$WORK/raw.wav"; target=-15 ;;
     loop) effect "$name" "$WORK/raw.wav"; target=-19 ;; # steady noise sounds louder than its level
     music) effect "$name" "$WORK/raw.wav"; target=-17 ;;
@@ -337,33 +364,80 @@ if [ "${1:-}" = --sound ]; then
     exit
 fi
 
-if [ $# -lt 3 ]; then
-    echo "usage: $0 MANIFEST OUT_DIR PARTICLE_PACK_TOOL [JOBS]" >&2
+if [ $# -lt 4 ]; then
+    echo "usage: $0 MANIFEST VOICES OUT_DIR PARTICLE_PACK_TOOL [JOBS]" >&2
     exit 2
 fi
-manifest=$1 out_dir=$2 particle_tool=$3 jobs=${4:-$(nproc)}
+manifest=$1 voices=$2 out_dir=$3 particle_tool=$4 jobs=${5:-$(nproc)}
 
 missing=()
 for tool in espeak-ng sox lame; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-for file in "$UNIFONT" "$UNIFONT_COPYRIGHT" "$GPL2"; do [ -e "$file" ] || missing+=("$file"); done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "make_sounds: missing ${missing[*]}; apt-get install espeak-ng sox libsox-fmt-mp3 lame fonts-unifont" >&2
+    echo "make_sounds: missing ${missing[*]}; apt-get install espeak-ng sox libsox-fmt-mp3 lame" >&2
     exit 1
 fi
 
 mkdir -p "$out_dir"
 sounds=() particles=()
+declare -A english=() # the words of each voice line
 while IFS=$'\t' read -r name kind words; do
     case "$name" in "" | "#"*) continue ;; esac
     case "$kind" in
-    voice | effect | loop | music) sounds+=("$name"$'\t'"$kind"$'\t'"$words") ;;
+    voice) english[$name]=$words; sounds+=("$name"$'\t'"$kind"$'\t'"$words") ;;
+    effect | loop | music) sounds+=("$name"$'\t'"$kind"$'\t'"$words") ;;
     particle | texture) particles+=("$name") ;;
-    font) cp "$UNIFONT" "$out_dir/$name" ;;
-    licence) cat "$UNIFONT_COPYRIGHT" - "$GPL2" >"$out_dir/$name" <<<"" ;;
+    font | fontchain | licence) ;; # make_font.py
     *) echo "make_sounds: $name has an unknown kind \"$kind\"" >&2; exit 1 ;;
     esac
 done <"$manifest"
 
+# The variants: every voice line in every language of the table but English, whose column must be
+# the manifest's words (its files are the manifest's voice rows).
+variants=() variant_rows=() codes=()
+declare -A untranslated=()
+for name in "${!english[@]}"; do untranslated[$name]=1; done
+while IFS=$'\t' read -r -a cols; do
+    case "${cols[0]:-}" in "" | "#"*) continue ;; esac
+    if [ ${#codes[@]} -eq 0 ]; then
+        codes=("${cols[@]:1}")
+        for code in "${codes[@]}"; do
+            [ -n "${VOICE[$code]:-}" ] || { echo "make_sounds: no voice for language \"$code\"" >&2; exit 1; }
+        done
+        continue
+    fi
+    name=${cols[0]}
+    if [ -z "${english[$name]+x}" ]; then
+        echo "make_sounds: $voices names \"$name\", which is no voice line of the manifest" >&2
+        exit 1
+    fi
+    if [ ${#cols[@]} -ne $((${#codes[@]} + 1)) ]; then
+        echo "make_sounds: \"$name\" in $voices needs one column per language" >&2
+        exit 1
+    fi
+    unset "untranslated[$name]"
+    for i in "${!codes[@]}"; do
+        code=${codes[$i]} words=${cols[$((i + 1))]}
+        if [ "$code" = en ]; then
+            if [ "$words" != "${english[$name]}" ]; then
+                echo "make_sounds: the English of \"$name\" in $voices differs from the manifest" >&2
+                exit 1
+            fi
+            continue
+        fi
+        mkdir -p "$out_dir/$code"
+        variants+=("$code/$name"$'\t'variant$'\t'"$words"$'\t'"${english[$name]}")
+        variant_rows+=("$code/$name"$'\t'voice$'\t'"$words")
+    done
+done <"$voices"
+if [ ${#untranslated[@]} -gt 0 ]; then
+    echo "make_sounds: $voices has no row for: ${!untranslated[*]}" >&2
+    exit 1
+fi
+
 "$particle_tool" "$out_dir" "${particles[@]}"
-printf '%s\0' "${sounds[@]}" | xargs -0 -n 1 -P "$jobs" bash "$0" --sound "$out_dir"
-cp "$manifest" "$out_dir/sounds.tsv"
+printf '%s\0' "${sounds[@]}" "${variants[@]}" | xargs -0 -n 1 -P "$jobs" bash "$0" --sound "$out_dir"
+{
+    cat "$manifest"
+    echo "# The voice lines in the other game languages, one folder per language code (from ${voices##*/})."
+    printf '%s\n' "${variant_rows[@]}"
+} >"$out_dir/sounds.tsv"

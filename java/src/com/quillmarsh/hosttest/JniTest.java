@@ -82,7 +82,9 @@ public final class JniTest {
         c.hostInOrder("GoogleAnalytics.sendScreen(Solvane_Main_Screen)",
                 "GoogleAnalytics.sendScreen(Solvane_Hair_Style_Select_View)", "Solvane.mainScreenFalse",
                 "Solvane.call_multilang(10)", "EngineActivity.showInterstitialAd", "Solvane.showMore");
-        c.inOrder("MARK play button", "MARK style 2", "style 2");
+        // The choice leads into the spa.
+        c.inOrder("MARK play button", "MARK style 2", "HOST GoogleAnalytics.sendScreen(Solvane_Spa_view)",
+                "AUDIO EffectPlay hey i need to have a spa.mp3");
         c.contains("AUDIO EffectPlay Play Button_2.mp3");
         c.contains("AUDIO EffectPlay Partical.mp3");
         c.done();
