@@ -1,8 +1,8 @@
 // The natives a host calls, over any sequence of calls and arguments: touches at any coordinates (NaN,
 // infinities, huge), touch arrays of any and of different lengths or null, any key code, pause and
 // resume, the settings writers with any key text, ScaleMyView with any text or null, the advertisement
-// and share notices, frames of any length, a second nativeInit of any size. The game runs the title
-// (and whatever the touches open) in a headless engine for the whole run.
+// and share notices, frames of any length, a second nativeInit of any size, and jumps along the road to
+// every scene. Each input plays a fresh game from the title in a headless engine.
 #include "bridge/android_jni.h"
 #include "fuzz_support.h"
 #include "jni/engine_natives.h"
@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "shell/scene_table.h"
 #include "state/globals.h"
+#include "state/road.h"
 
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freshGame();
     Reader in(data, size);
     for (int calls = 0; in.more() && calls < 64; ++calls) {
-        const int op = in.byte() % 17;
+        const int op = in.byte() % 18;
         switch (op) {
         case 0:
         case 1: {
@@ -174,6 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 15:
             (void)Java_com_quillmarsh_engine_EngineHelper_nativeAudioState(env, nullptr);
             break;
+        case 17: {
+            // Along the road to any scene, as the game's own buttons go.
+            const auto id = solvane::SceneId(in.byte() % 4);
+            solvane::goTo(id, 1 + in.byte() % 5);
+            break;
+        }
         default:
             Java_com_quillmarsh_engine_EngineRenderer_nativeStep(env, nullptr, float(in.byte() % 30) / 60);
         }
