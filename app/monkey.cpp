@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -77,6 +78,8 @@ class Monkey {
         for (; ok && done < options_.events; ++done) {
             const int kind = pick_(rng_);
             ++counts_[size_t(kind)];
+            if (done == logFrom_) eng::setLogToStderr(true);
+            recent_[size_t(done) % recent_.size()] = kind;
             play(kind);
             ok = failure_.empty() && check(done, kKindNames[size_t(kind)]);
         }
@@ -341,6 +344,12 @@ class Monkey {
     void fail(long event, const char* kind, const std::string& why) {
         failure_ = why;
         std::printf("monkey: check failed after event %ld (%s): %s\n", event + 1, kind, why.c_str());
+        std::string before;
+        for (long e = std::max(0L, event + 1 - long(recent_.size())); e <= event; ++e)
+            before += std::string(before.empty() ? "" : ", ") + kKindNames[size_t(recent_[size_t(e) % recent_.size()])];
+        std::printf("monkey: the events before: %s\n", before.c_str());
+        std::printf("monkey: SOLVANE_MONKEY_LOG_FROM=%ld with the same seed shows the log of the last of them\n",
+                    std::max(0L, event + 1 - long(recent_.size())));
     }
 
     bool check(long event, const char* kind) {
@@ -419,6 +428,11 @@ class Monkey {
     eng::Scene* lastScene_ = nullptr;
     size_t mostNodes_ = 0, mostActions_ = 0, mostCallbacks_ = 0;
     std::string failure_;
+    std::array<int, 12> recent_{};
+    long logFrom_ = [] {
+        const char* from = std::getenv("SOLVANE_MONKEY_LOG_FROM");
+        return from ? std::atol(from) : -1L;
+    }();
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 // at once, the back key, pause and resume, the surface re-created (a second nativeInit), banner
 // ScaleMyView numbers, and jumps along the road to every scene that exists. Touches aim mostly at the
 // items on screen, so that tools are picked up and used. After every event it checks that the game is
-// sound (see monkey.cpp); at the end it prints the events per second and a one-line summary.
+// sound (see monkey.cpp); at the end it prints the events per second and a one-line summary. A failed
+// check names the events before it; the run is the same for the same seed, and SOLVANE_MONKEY_LOG_FROM=K
+// sends the game's log to stderr from event K on.
 #pragma once
 
 #include <cstdint>

@@ -8,9 +8,11 @@
 #include "jni/engine_natives.h"
 #include "jni/native_env.h"
 #include "state/globals.h"
+#include "state/road.h"
 #include "support/scene_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kThreads = 4;
 constexpr int kRounds = 60;
+// The render thread plays at least this long, through every scene, whatever the threads' pace.
+constexpr int kFrames = 480;
 
 class HostThreads : public testsupport::SceneFixture {
   protected:
@@ -40,7 +44,8 @@ class HostThreads : public testsupport::SceneFixture {
             Java_com_quillmarsh_engine_EngineHelper_nativeSetBoolForKey(
                 env, nullptr, native.string(intKey + "-odd"), k % 2);
             native.clear();
-            if (k % 8 == 0) std::this_thread::yield();
+            // The callbacks of a Java thread come spread over the frames, not all in one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         --running;
     }
@@ -57,19 +62,22 @@ TEST_F(HostThreads, CallbacksFromFourThreadsWhileTheGamePlaysAllArriveOnTheRende
     std::atomic<int> running{kThreads};
     std::vector<std::thread> threads;
     for (int n = 0; n < kThreads; ++n) threads.emplace_back(javaThread, n, std::ref(running));
-    // The render thread plays on meanwhile: frames, a finger on the title and around it.
+    // The render thread plays on meanwhile: frames, a finger here and there, and every scene in turn.
+    const solvane::SceneId road[] = {solvane::SceneId::Selection, solvane::SceneId::Spa,
+                                     solvane::SceneId::Hair, solvane::SceneId::Title};
     auto f = finger();
-    int frames = 0;
-    while (running > 0) {
+    for (int frames = 1; frames <= kFrames || running > 0; ++frames) {
         frame();
-        if (++frames % 20 == 0) f.press({float(100 + frames % 500), float(200 + frames % 700)}).release();
+        if (frames % 20 == 0) f.press({float(100 + frames % 500), float(200 + frames % 700)}).release();
+        if (frames % 40 == 0) solvane::goTo(road[(frames / 40) % 4], 1 + (frames / 40) % 5);
     }
     for (auto& t : threads) t.join();
     for (int k = 0; k < 3; ++k) frame();
 
-    EXPECT_EQ(log.count("Sharing Done"), kThreads * kRounds);
-    EXPECT_EQ(log.count("AdColony ad Available"), kThreads * kRounds);
-    EXPECT_EQ(log.count("View Scale"), kThreads * kRounds);
+    const int total = kThreads * kRounds;
+    EXPECT_EQ(log.count("Sharing Done"), total);
+    EXPECT_EQ(log.count("AdColony ad Available"), total);
+    EXPECT_EQ(log.count("View Scale"), total);
     EXPECT_GE(solvane::ScalePixels, 79.0f);
     EXPECT_LE(solvane::ScalePixels, 98.0f);
     auto& settings = eng::UserDefault::instance();
