@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,20 @@ struct ViewTouch {
     int id;
     float x, y;
 };
+
+// A host's touch coordinates beyond this many view pixels (or not numbers at all) are broken reports.
+constexpr float kFarOffView = 100000;
+
+// Broken coordinates are taken as far off the view, where a touch reaches nothing, so that every
+// phase still arrives (a lifted finger must end its touch) and no scene sees an infinity or a NaN.
+void sanitize(std::vector<ViewTouch>& touches) {
+    for (auto& t : touches) {
+        if (std::abs(t.x) <= kFarOffView && std::abs(t.y) <= kFarOffView) continue;
+        ENG_WARN("touch %d at %g, %g from the host is taken as off the view", t.id, double(t.x), double(t.y));
+        t.x = std::isnan(t.x) ? -kFarOffView : std::clamp(t.x, -kFarOffView, kFarOffView);
+        t.y = std::isnan(t.y) ? -kFarOffView : std::clamp(t.y, -kFarOffView, kFarOffView);
+    }
+}
 
 Touches toEngine(const std::vector<ViewTouch>& view) {
     Touches out;
@@ -65,6 +80,7 @@ using Phase = void (eng::TouchDispatcher::*)(const Touches&);
 // Dispatches the touches of one phase on the render thread; nothing for none.
 void handOver(std::vector<ViewTouch> view, Phase phase) {
     if (view.empty()) return;
+    sanitize(view);
     eng::jni::runOnRenderThread([view = std::move(view), phase] {
         (eng::Director::instance().touchDispatcher().*phase)(toEngine(view));
     });
@@ -216,7 +232,8 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeSetIntForKe
     });
 }
 
-JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass, jboolean on) {
+JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass,
+                                                                                 jboolean on) {
     eng::AudioEngine::instance().setRecording(on == JNI_TRUE);
 }
 
