@@ -81,7 +81,7 @@ class Monkey {
             if (done == logFrom_) eng::setLogToStderr(true);
             recent_[size_t(done) % recent_.size()] = kind;
             play(kind);
-            ok = failure_.empty() && check(done, kKindNames[size_t(kind)]);
+            ok = check(done, kKindNames[size_t(kind)]);
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -329,8 +329,12 @@ class Monkey {
         const std::string from = sceneName();
         for (int press = 0; !onTitle(); ++press) {
             if (press == kBackPresses) {
+                auto& d = eng::Director::instance();
                 failure_ = "the back key did not lead to the title within three presses from " + from +
-                           " (now " + sceneName() + ")";
+                           " (now " + sceneName() +
+                           (solvane::isSceneChangePending() ? ", a scene change pending" : "") +
+                           (d.isAnimating() ? "" : ", frames paused") +
+                           (solvane::isMultiLanguagePopupOpen ? ", the language popup open" : "") + ")";
                 return;
             }
             backKey();
@@ -346,10 +350,12 @@ class Monkey {
         std::printf("monkey: check failed after event %ld (%s): %s\n", event + 1, kind, why.c_str());
         std::string before;
         for (long e = std::max(0L, event + 1 - long(recent_.size())); e <= event; ++e)
-            before += std::string(before.empty() ? "" : ", ") + kKindNames[size_t(recent_[size_t(e) % recent_.size()])];
+            before += std::string(before.empty() ? "" : ", ") +
+                      kKindNames[size_t(recent_[size_t(e) % recent_.size()])];
         std::printf("monkey: the events before: %s\n", before.c_str());
-        std::printf("monkey: SOLVANE_MONKEY_LOG_FROM=%ld with the same seed shows the log of the last of them\n",
-                    std::max(0L, event + 1 - long(recent_.size())));
+        std::printf(
+            "monkey: SOLVANE_MONKEY_LOG_FROM=%ld with the same seed shows the log of the last of them\n",
+            std::max(0L, event + 1 - long(recent_.size())));
     }
 
     bool check(long event, const char* kind) {

@@ -417,3 +417,19 @@ TEST_P(ModalPopup, AfterClosingTheSceneBeneathTakesTouchesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ModalPopup, ::testing::ValuesIn(kModalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The play button, then the language button before the selection comes: the popup leaves with the
+// title, and so does its "open" state. The first back key on the selection goes to the title, as it
+// does when no popup was ever opened.
+TEST_F(LanguagePopup, APopupLeftWithItsSceneIsNoLongerOpen) {
+    runTitleAtRest();
+    driver().tap(centreOf(sprite("play-button.png")));
+    driver().step(0.3f);
+    driver().tap(centreOf(sprite("multi_btn1.png")));
+    ASSERT_NE(popup(), nullptr);
+    ASSERT_TRUE(stepUntil([this] { return layer<Hair_Style_Select_View>() != nullptr; }, 3.0f));
+    EXPECT_FALSE(isMultiLanguagePopupOpen);
+    driver().step(2.0f);
+    driver().backKey();
+    EXPECT_TRUE(stepUntil([this] { return layer<Main_Screen>() != nullptr; }, 2.0f));
+}
