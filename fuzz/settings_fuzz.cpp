@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!u.flush()) std::abort();
     std::string written = readFile(path);
     if (!eng::UserDefault::fileReads(written, &why)) {
-        std::fprintf(stderr, "a written file does not read back: %s\n", why.c_str());
+        eng::setLogToStderr(true);
+        ENG_ERROR("a written settings file does not read back: %s", why.c_str());
         std::abort();
     }
     return 0;
