@@ -780,6 +780,23 @@ TEST_F(ParticlesTest, BadFileGivesOneLogLineAndAnEmptySystem) {
     }
 }
 
+// A scene makes the same burst again and again: a broken file's faults are reported the first time only.
+TEST_F(ParticlesTest, ABrokenFileMadeAgainAndAgainIsReportedOnce) {
+    writeFile("again-broken.plist", bytesOf("<plist><dict><key>maxParticles</key><real>10"));
+    writeFile("again-out-of-range.plist",
+              bytesOf("<plist><dict><key>maxParticles</key><real>5</real><key>speed</key><real>1e300</real>"
+                      "<key>particleLifespan</key><real>1</real></dict></plist>"));
+    for (const char* name : {"again-broken.plist", "again-out-of-range.plist", "again-missing.plist"}) {
+        SCOPED_TRACE(name);
+        eng::LogCapture log;
+        ASSERT_TRUE(ParticleSystem::create(name));
+        const int first = log.count(name);
+        EXPECT_GE(first, 1);
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(ParticleSystem::create(name));
+        EXPECT_EQ(log.count(name), first) << "the later loads";
+    }
+}
+
 TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
     struct Case {
         const char* label;
