@@ -71,6 +71,24 @@ TEST(MissingFiles, DamagedPicturesAreRefusedWithOneLogLine) {
     }
 }
 
+// Emptying the cache lets a missing or broken picture be tried again, but it is not reported again.
+TEST(MissingFiles, AFailedPictureIsReportedOnceEvenAfterTheCacheWasEmptied) {
+    testsupport::HeadlessEngine engine;
+    std::string dir = testsupport::freshDir("assets");
+    std::ofstream(dir + "broken-again.png") << "this is not a picture";
+    FileUtils::instance().setSearchPaths({dir});
+    auto& cache = Director::instance().textureCache();
+    for (const char* name : {"missing-again.png", "broken-again.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(cache.addImage(name), nullptr);
+            cache.removeAllTextures();
+        }
+        EXPECT_EQ(log.count(name), 1);
+    }
+}
+
 TEST(MissingFiles, PictureSwapToAMissingPictureKeepsTheOldOne) {
     testsupport::HeadlessEngine engine;
     std::string dir = testsupport::freshDir("assets");
