@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
     solvane::GameApp app(platform.device());
     app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
+    if (options.monkey.events > 0) return player::runMonkey(options.monkey);
     return player::runSession(platform, options);
 }

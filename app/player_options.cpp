@@ -10,6 +10,7 @@ namespace player {
 namespace {
 
 constexpr int kLargestSide = 16384;
+constexpr long kMonkeyEvents = 10000;
 
 bool readInt(std::string_view text, int lo, int hi, int& out) {
     int v = 0;
@@ -54,12 +55,16 @@ const char* usage() {
            "  --state-text FILE   write the text the state hash at exit is taken over\n"
            "  --shots DIR         a screenshot at every scene change and hair picture change, and a\n"
            "                      contact sheet of them\n"
+           "  --monkey SEED       headless, as fast as possible: seeded random input over every scene,\n"
+           "                      checked after every event; prints events per second and a summary\n"
+           "  --events N          the monkey's number of events (default 10000)\n"
            "  --help              this text\n"
            "Input: the mouse is one finger, Escape or Backspace the back key; losing the window's focus\n"
            "pauses the game, regaining it resumes.\n";
 }
 
 bool parse(int argc, const char* const* argv, Options& out, std::string& error) {
+    bool events = false, monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         auto value = [&](const char*& v) {
@@ -149,6 +154,25 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
                 error = std::string("--seed wants a number, not '") + v + "'";
                 return false;
             }
+        } else if (flag == "--monkey") {
+            if (!value(v)) return false;
+            auto r = std::from_chars(v, v + std::strlen(v), out.monkey.seed);
+            if (r.ec != std::errc() || *r.ptr) {
+                error = std::string("--monkey wants a seed (a number), not '") + v + "'";
+                return false;
+            }
+            if (out.monkey.events == 0) out.monkey.events = kMonkeyEvents;
+            monkey = true;
+            out.platform.headless = true;
+        } else if (flag == "--events") {
+            if (!value(v)) return false;
+            int n = 0;
+            if (!readInt(v, 1, 1 << 30, n)) {
+                error = std::string("--events wants a positive number, not '") + v + "'";
+                return false;
+            }
+            out.monkey.events = n;
+            events = true;
         } else if (flag == "--lang") {
             if (!value(v)) return false;
             out.language = v;
@@ -178,6 +202,10 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
     out.platform.fast = out.fast;
     // Recorded, replayed and autoplayed sessions advance by the same step in a window as headless.
     out.platform.fixedStep = !out.record.empty() || !out.replay.empty() || !out.autoplay.empty();
+    if (events && !monkey) {
+        error = "--events is the monkey's: it needs --monkey SEED";
+        return false;
+    }
     return true;
 }
 

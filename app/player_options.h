@@ -1,6 +1,7 @@
 // The desktop player's command line.
 #pragma once
 
+#include "monkey.h"
 #include "sdl/sdl_platform.h"
 #include "state/road.h"
 
@@ -18,6 +19,7 @@ struct Options {
     bool trace = false;           // --trace
     solvane::SceneId scene = solvane::SceneId::Title; // --scene
     int style = 0;                                    // --style, or from a hair scene's class name
+    MonkeyOptions monkey;                             // --monkey SEED --events N (headless)
     bool help = false;
     // The played session (app/play_session.h).
     bool fast = false;          // --fast, headless only

@@ -14,6 +14,9 @@ SOLVANE_PACKAGES=(
   xvfb xdotool
 )
 
+# Only the fuzz preset (tools/fuzz.sh) needs clang and its libFuzzer runtime.
+SOLVANE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 solvane_missing_packages() {
   local missing=()
   for p in "${SOLVANE_PACKAGES[@]}"; do

@@ -20,3 +20,13 @@ class AndroidJNI {
 };
 
 } // namespace solvane
+
+// The JNI exports, declared for C++ callers that drive the library as the Java side would.
+#include <jni.h>
+
+extern "C" {
+JNIEXPORT void JNICALL Java_com_quillmarsh_solvane_AndroidJNI_ScaleMyView(JNIEnv*, jclass, jstring number);
+JNIEXPORT void JNICALL Java_com_quillmarsh_solvane_AndroidJNI_saveShareCallback(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_quillmarsh_solvane_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_quillmarsh_solvane_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass);
+}

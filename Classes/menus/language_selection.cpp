@@ -130,6 +130,11 @@ void LanguageSelection::Button_TouchMethod(eng::MenuItemImage* item) {
     // The backdrop and anything else: nothing.
 }
 
+void LanguageSelection::onExit() {
+    eng::Layer::onExit();
+    isMultiLanguagePopupOpen = false;
+}
+
 void LanguageSelection::close() {
     demoClass::KyrPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;

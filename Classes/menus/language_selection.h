@@ -29,6 +29,10 @@ class LanguageSelection : public eng::Layer {
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+    // A popup that leaves the scene (with the scene that opened it, or removed by a back key) is no
+    // longer open: isMultiLanguagePopupOpen would otherwise stay true, and the next scene's back key
+    // would spend a press closing a popup that is not there.
+    void onExit() override;
 
   private:
     void build();

@@ -9,6 +9,7 @@
 #include "core/notification.h"
 #include "sdl/sdl_message_box.h"
 #include "game_app.h"
+#include "main_jni.h"
 #include "jni/jni_helper.h"
 #include "sdl/sdl_render_device.h"
 

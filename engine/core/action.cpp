@@ -564,6 +564,10 @@ int ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
                              [target](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
+size_t ActionManager::size() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
 void ActionManager::update(float dt) {
     if (updating_) return;
     updating_ = true;

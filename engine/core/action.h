@@ -105,6 +105,8 @@ class ActionManager {
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     int numberOfRunningActionsInTarget(const Node* target) const;
+    // Actions running on every target.
+    size_t size() const;
     void update(float dt);
     void clear();
 

@@ -14,6 +14,10 @@ std::atomic<bool> g_quit{false};
 void Application::requestQuit() {
     g_quit = true;
 }
+void Application::clearQuitRequest() {
+    g_quit = false;
+}
+
 bool Application::quitRequested() {
     return g_quit;
 }

@@ -21,6 +21,8 @@ class Application {
     // Asks the window loop to end (the desktop player's answer to the host's quit).
     static void requestQuit();
     static bool quitRequested();
+    // Forgets a quit asked for (a host that keeps the process after its activity ended).
+    static void clearQuitRequest();
 
   private:
     bool launched_ = false;

@@ -61,7 +61,9 @@ void Menu::addItem(const RefPtr<MenuItemImage>& item, int z) {
 }
 
 MenuItemImage* Menu::itemForTouch(Vec2 world) {
-    if (!enabled_) return nullptr;
+    // A menu that left the running scene while a finger was on it is never touched again: the owner
+    // its items call back into may be gone.
+    if (!enabled_ || !isRunning()) return nullptr;
     for (Node* n = this; n; n = n->parent())
         if (!n->isVisible()) return nullptr;
     Vec2 local = convertToNodeSpace(world);

@@ -7,6 +7,7 @@
 #include "scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace eng {
@@ -16,9 +17,19 @@ uint64_t g_treeVersion = 0;
 const CallbackKey kUpdateKey = CallbackKey::named("update");
 } // namespace
 
-Node::Node() = default;
+// Nodes are made and released on the render thread only, but a check may read the count elsewhere.
+std::atomic<size_t> g_liveNodes{0};
+
+Node::Node() {
+    ++g_liveNodes;
+}
+
+size_t Node::liveCount() {
+    return g_liveNodes;
+}
 
 Node::~Node() {
+    --g_liveNodes;
     if (lifeCell_) *lifeCell_ = nullptr;
     // Children may outlive this node through other references; they lose their parent.
     for (auto& c : children_) c->parent_ = nullptr;

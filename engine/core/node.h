@@ -52,6 +52,8 @@ class Node : public Ref {
     static RefPtr<Node> create() { return makeRef<Node>(); }
     Node();
     ~Node() override;
+    // Nodes alive in the process, in a scene or not: what a check for leaked nodes counts.
+    static size_t liveCount();
 
     // --- tree -------------------------------------------------------------------------------
     // Adds child (which must have no parent) and returns it as a plain reference.

@@ -10,6 +10,7 @@
 #include "texture_cache.h"
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,8 @@ namespace {
 
 // Bounds memory for a definition that asks for absurd numbers.
 constexpr int kMaxParticlesLimit = 10000;
+// Far beyond any real definition's sizes, speeds, angles and times, and far from float's limits.
+constexpr double kLargestValue = 1e6;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // Lives run down in float frame steps; without slack a life of exactly n frames could last n + 1, and
 // a system whose rate fills it exactly would then fall behind its rate a little every lifetime.
@@ -51,6 +54,13 @@ uint8_t toByte(float v) {
     return uint8_t(clamp01(v) * 255.0f + 0.5f);
 }
 
+// Files whose faults were reported already. A scene makes the same burst again and again; its file's
+// faults are logged the first time it is loaded only, so each broken file gives one line.
+bool firstLoad(const std::string& file) {
+    static std::set<std::string> loaded;
+    return loaded.insert(file).second;
+}
+
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -63,18 +73,28 @@ ParticleSystem::ParticleSystem() : rng_(mix64(kSeedBase + ++g_systemCount)) {}
 ParticleSystem::~ParticleSystem() = default;
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    RefPtr<ParticleSystem> ps(new ParticleSystem());
-    ps->fileName_ = plistFile;
     auto bytes = FileUtils::instance().readAsset(plistFile);
     if (!bytes) {
-        ENG_WARN("particle file \"%s\" is missing; the system stays empty", plistFile.c_str());
+        if (firstLoad(plistFile))
+            ENG_WARN("particle file \"%s\" is missing; the system stays empty", plistFile.c_str());
+        RefPtr<ParticleSystem> ps(new ParticleSystem());
+        ps->fileName_ = plistFile;
         return ps;
     }
+    return createWithData(*bytes, plistFile);
+}
+
+RefPtr<ParticleSystem> ParticleSystem::createWithData(const std::vector<uint8_t>& bytes,
+                                                      const std::string& fileName) {
+    RefPtr<ParticleSystem> ps(new ParticleSystem());
+    ps->fileName_ = fileName;
+    ps->report_ = firstLoad(fileName);
     std::string error;
-    auto plist = PropertyList::parse(*bytes, error);
+    auto plist = PropertyList::parse(bytes, error);
     if (!plist) {
-        ENG_WARN("particle file \"%s\" is not a property list (%s); the system stays empty",
-                 plistFile.c_str(), error.c_str());
+        if (ps->report_)
+            ENG_WARN("particle file \"%s\" is not a property list (%s); the system stays empty",
+                     fileName.c_str(), error.c_str());
         return ps;
     }
     ps->load(*plist);
@@ -86,23 +106,35 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
 // --- loading ------------------------------------------------------------------------------------
 
 void ParticleSystem::load(const PropertyList& p) {
-    auto num = [&p](const char* key, double fallback = 0) { return float(p.number(key, fallback)); };
+    // Every number is held within +-kLargestValue: a damaged file's 1e300 would otherwise turn into
+    // infinities (and integer conversions out of range) in the simulation and the drawing.
+    auto within = [this](const char* key, double v) {
+        if (std::abs(v) <= kLargestValue) return v;
+        if (report_)
+            ENG_WARN("particle file \"%s\": %s %g is out of range; using %g", fileName_.c_str(), key, v,
+                     std::copysign(kLargestValue, v));
+        return std::copysign(kLargestValue, v);
+    };
+    auto num = [&](const char* key, double fallback = 0) {
+        return float(within(key, p.number(key, fallback)));
+    };
     // Files disagree on the spelling of the acceleration variances.
-    auto either = [&p](const char* a, const char* b) { return float(p.number(a, p.number(b))); };
+    auto either = [&](const char* a, const char* b) { return float(within(a, p.number(a, p.number(b)))); };
     Config c;
 
-    int type = int(num("emitterType"));
-    if (type != 0 && type != 1)
-        ENG_WARN("particle file \"%s\": emitter type %d is unknown; using gravity", fileName_.c_str(), type);
+    const double type = p.number("emitterType");
+    if (type != 0 && type != 1 && report_)
+        ENG_WARN("particle file \"%s\": emitter type %g is unknown; using gravity", fileName_.c_str(), type);
     c.mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
 
     double maxParticles = p.number("maxParticles");
     if (maxParticles > kMaxParticlesLimit) {
-        ENG_WARN("particle file \"%s\": %.0f particles are too many; using %d", fileName_.c_str(),
-                 maxParticles, kMaxParticlesLimit);
+        if (report_)
+            ENG_WARN("particle file \"%s\": %.0f particles are too many; using %d", fileName_.c_str(),
+                     maxParticles, kMaxParticlesLimit);
         maxParticles = kMaxParticlesLimit;
     }
-    c.maxParticles = std::max(0, int(maxParticles));
+    c.maxParticles = maxParticles > 0 ? int(maxParticles) : 0;
     c.duration = num("duration", -1);
     c.life = std::max(0.0f, num("particleLifespan"));
     c.lifeVar = num("particleLifespanVariance");
@@ -134,7 +166,7 @@ void ParticleSystem::load(const PropertyList& p) {
     c.minRadiusVar = num("minRadiusVariance");
     c.rotatePerSecond = num("rotatePerSecond");
     c.rotatePerSecondVar = num("rotatePerSecondVariance");
-    c.blend = int(num("blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+    c.blend = p.number("blendFuncDestination", 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
     config_ = c;
     emissionRate_ = c.life > 0 ? float(c.maxParticles) / c.life : 0.0f;
 
@@ -155,11 +187,11 @@ void ParticleSystem::load(const PropertyList& p) {
         auto image = packed ? gunzip(*packed) : std::nullopt;
         if (image)
             embeddedImage_ = std::move(*image);
-        else if (textureFile_.empty())
+        else if (textureFile_.empty() && report_)
             ENG_WARN("particle file \"%s\": the embedded picture is not gzip data in base64",
                      fileName_.c_str());
     }
-    if (textureFile_.empty() && embeddedImage_.empty() && embedded.empty())
+    if (textureFile_.empty() && embeddedImage_.empty() && embedded.empty() && report_)
         ENG_WARN("particle file \"%s\" names no picture; particles are plain squares", fileName_.c_str());
     textureResolved_ = false;
 }
@@ -185,7 +217,7 @@ void ParticleSystem::resolveTexture() {
     }
     if (!tex && !embeddedImage_.empty())
         tex = cache.addImageData(embeddedImage_, fileName_ + "#textureImageData");
-    if (!tex && (!textureFile_.empty() || !embeddedImage_.empty()))
+    if (!tex && (!textureFile_.empty() || !embeddedImage_.empty()) && report_)
         ENG_WARN("particle file \"%s\": picture \"%s\" cannot be loaded; particles are plain squares",
                  fileName_.c_str(), textureFile_.empty() ? "(embedded)" : textureFile_.c_str());
     texture_ = tex;

@@ -64,6 +64,10 @@ class ParticleSystem : public Node {
     // Never null: a missing or unreadable file gives (after one log line) an empty system that is
     // finished from the start and draws nothing.
     static RefPtr<ParticleSystem> create(const std::string& plistFile);
+    // The same from a definition's bytes already read; fileName names it in log lines and locates a
+    // picture file it refers to.
+    static RefPtr<ParticleSystem> createWithData(const std::vector<uint8_t>& bytes,
+                                                 const std::string& fileName);
     ~ParticleSystem() override;
 
     // No more emission; living particles run to the end of their life.
@@ -115,6 +119,7 @@ class ParticleSystem : public Node {
     uint64_t totalEmitted_ = 0;
     float elapsed_ = 0, emitCounter_ = 0;
     bool active_ = false, autoRemove_ = false;
+    bool report_ = true; // the first load of this file: its faults are logged
     uint64_t rng_;
 
     // The picture: a file name and/or embedded image bytes until a texture cache can take them.

@@ -439,6 +439,13 @@ const std::string& UserDefault::path() const {
     return impl_->path;
 }
 
+bool UserDefault::fileReads(const std::string& bytes, std::string* why) {
+    std::string reason;
+    bool ok = decode(bytes, reason).has_value();
+    if (why) *why = reason;
+    return ok;
+}
+
 void UserDefault::setFlushFaultForTesting(int step) {
     auto* d = impl();
     std::lock_guard lock(d->mutex);

@@ -32,6 +32,10 @@ class UserDefault {
     // exactly as that step left them and the flush returns false. 0 turns it off.
     void setFlushFaultForTesting(int step);
 
+    // Whether bytes are a complete settings file of this version, as the reader trusts one; why (when
+    // given) receives the reason it is not.
+    static bool fileReads(const std::string& bytes, std::string* why = nullptr);
+
   private:
     UserDefault() = default;
     struct Impl;

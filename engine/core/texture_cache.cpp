@@ -1,10 +1,23 @@
-// The texture cache: decode each picture once; report a missing one once.
+// The texture cache: decode each picture once; report a missing or broken one once.
 #include "texture_cache.h"
 
 #include "files.h"
 #include "log.h"
 
+#include <unordered_set>
+
 namespace eng {
+namespace {
+
+// Pictures reported as missing or broken in this process. Emptying the cache (the share does, a
+// re-created surface may) lets them be tried again, but each is reported once: a broken picture of a
+// scene visited again and again gives one line.
+bool firstReport(const std::string& name) {
+    static std::unordered_set<std::string> reported;
+    return reported.insert(name).second;
+}
+
+} // namespace
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -14,13 +27,13 @@ Texture* TextureCache::addImage(const std::string& name) {
     auto bytes = FileUtils::instance().readAsset(name);
     if (!bytes) {
         failed_.insert(name);
-        ENG_WARN("picture \"%s\" is missing", name.c_str());
+        if (firstReport(name)) ENG_WARN("picture \"%s\" is missing", name.c_str());
         return nullptr;
     }
     RefPtr<Texture> tex = device_->createTexture(*bytes, name);
     if (!tex) {
         failed_.insert(name);
-        ENG_WARN("picture \"%s\" cannot be decoded", name.c_str());
+        if (firstReport(name)) ENG_WARN("picture \"%s\" cannot be decoded", name.c_str());
         return nullptr;
     }
     tex->setPath(name);
@@ -31,7 +44,7 @@ Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
     RefPtr<Texture> tex = device_->createTexture(bytes, key);
     if (!tex) {
-        ENG_WARN("picture \"%s\" cannot be decoded", key.c_str());
+        if (firstReport(key)) ENG_WARN("picture \"%s\" cannot be decoded", key.c_str());
         return nullptr;
     }
     tex->setPath(key);

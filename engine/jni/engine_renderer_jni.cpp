@@ -7,6 +7,7 @@
 // Threads: frames run on the thread that calls nativeInit, nativeRender and nativeStep (the render thread).
 // Every other call made on that thread acts at once; made on another thread it is handed to the render
 // thread and acts at the start of its next frame, in the order of the calls.
+#include "jni/engine_natives.h"
 #include "jni/jni_helper.h"
 
 #include "core/application.h"
@@ -15,6 +16,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +38,20 @@ struct ViewTouch {
     int id;
     float x, y;
 };
+
+// A host's touch coordinates beyond this many view pixels (or not numbers at all) are broken reports.
+constexpr float kFarOffView = 100000;
+
+// Broken coordinates are taken as far off the view, where a touch reaches nothing, so that every
+// phase still arrives (a lifted finger must end its touch) and no scene sees an infinity or a NaN.
+void sanitize(std::vector<ViewTouch>& touches) {
+    for (auto& t : touches) {
+        if (std::abs(t.x) <= kFarOffView && std::abs(t.y) <= kFarOffView) continue;
+        ENG_WARN("touch %d at %g, %g from the host is taken as off the view", t.id, double(t.x), double(t.y));
+        t.x = std::isnan(t.x) ? -kFarOffView : std::clamp(t.x, -kFarOffView, kFarOffView);
+        t.y = std::isnan(t.y) ? -kFarOffView : std::clamp(t.y, -kFarOffView, kFarOffView);
+    }
+}
 
 Touches toEngine(const std::vector<ViewTouch>& view) {
     Touches out;
@@ -64,6 +80,7 @@ using Phase = void (eng::TouchDispatcher::*)(const Touches&);
 // Dispatches the touches of one phase on the render thread; nothing for none.
 void handOver(std::vector<ViewTouch> view, Phase phase) {
     if (view.empty()) return;
+    sanitize(view);
     eng::jni::runOnRenderThread([view = std::move(view), phase] {
         (eng::Director::instance().touchDispatcher().*phase)(toEngine(view));
     });
@@ -215,7 +232,8 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeSetIntForKe
     });
 }
 
-JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass, jboolean on) {
+JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass,
+                                                                                 jboolean on) {
     eng::AudioEngine::instance().setRecording(on == JNI_TRUE);
 }
 

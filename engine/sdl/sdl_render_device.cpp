@@ -12,6 +12,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,58 @@
 
 namespace eng {
 namespace {
+
+// Pictures are PNG (the pack, the pictures embedded in particle files) or JPEG. Other formats that
+// SDL_image would probe (XCF, PCX, TGA...) are refused: their readers trust sizes and counts taken from
+// the file. So are pictures whose header claims more than kLargestPictureSide on a side, which would
+// be decoded into gigabytes, and PNG files whose chunks run past their end.
+constexpr uint32_t kLargestPictureSide = 8192;
+
+enum class PictureFormat { Unknown, Png, Jpeg };
+
+uint32_t bigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | p[k];
+    return v;
+}
+
+// The format and the size its header states; Unknown when the bytes are neither or the header is cut.
+PictureFormat pictureHeader(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 8 && std::equal(kPng, kPng + 8, b.begin())) {
+        // Every chunk must lie within the bytes, from the header chunk to the end chunk: the PNG reader
+        // under SDL_image does not notice reads past the end and would go round the last chunk for
+        // ever on a picture cut short.
+        if (b.size() < 33 || !std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
+            return PictureFormat::Unknown;
+        for (size_t k = 8;;) {
+            if (b.size() - k < 12) return PictureFormat::Unknown;
+            const uint32_t length = bigEndian(&b[k], 4);
+            if (length > b.size() - k - 12) return PictureFormat::Unknown;
+            const bool end = std::equal(b.begin() + k + 4, b.begin() + k + 8, "IEND");
+            k += 12 + length;
+            if (end) break;
+        }
+        w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
+        return PictureFormat::Png;
+    }
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureFormat::Unknown;
+    // JPEG: segments until a start-of-frame marker (C0..CF except C4 DHT, C8 JPG, CC DAC).
+    for (size_t k = 2; k + 9 <= b.size();) {
+        if (b[k] != 0xFF) return PictureFormat::Unknown;
+        const uint8_t marker = b[k + 1];
+        if (marker == 0xFF) {
+            ++k;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            h = bigEndian(&b[k + 5], 2), w = bigEndian(&b[k + 7], 2);
+            return PictureFormat::Jpeg;
+        }
+        k += 2 + bigEndian(&b[k + 2], 2);
+    }
+    return PictureFormat::Unknown;
+}
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 
@@ -71,10 +125,6 @@ SDL_Texture* raw(Texture* t) {
     return t ? static_cast<SdlTexture*>(t)->sdl() : nullptr;
 }
 
-uint32_t bigEndian(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 // The size of a PNG whose chunks are all whole and match their checksums (the pixels themselves are
 // not inflated); false for anything else.
 bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
@@ -83,15 +133,15 @@ bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
     size_t at = 8;
     bool first = true;
     while (at + 12 <= b.size()) {
-        const uint32_t length = bigEndian(&b[at]);
+        const uint32_t length = bigEndian(&b[at], 4);
         if (length > b.size() - at - 12) return false;
         const uint8_t* type = &b[at + 4];
         const uint32_t crc = uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4)));
-        if (crc != bigEndian(type + 4 + length)) return false;
+        if (crc != bigEndian(type + 4 + length, 4)) return false;
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
-            w = int(bigEndian(type + 4));
-            h = int(bigEndian(type + 8));
+            w = int(bigEndian(type + 4, 4));
+            h = int(bigEndian(type + 8, 4));
             first = false;
         }
         if (std::memcmp(type, "IEND", 4) == 0) return w > 0 && h > 0;
@@ -102,9 +152,21 @@ bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
 
 // RGBA rows from picture file bytes; empty when they are no picture SDL_image reads.
 Image decodePicture(const std::vector<uint8_t>& bytes) {
+    uint32_t w = 0, h = 0;
+    const PictureFormat format = pictureHeader(bytes, w, h);
+    if (format == PictureFormat::Unknown || w == 0 || h == 0 || w > kLargestPictureSide ||
+        h > kLargestPictureSide || bytes.size() > size_t(INT_MAX))
+        return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = nullptr;
+    if (rw) s = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    if (rw) SDL_RWclose(rw);
     if (!s) return {};
+    if (s->w <= 0 || s->h <= 0 || uint32_t(s->w) > kLargestPictureSide ||
+        uint32_t(s->h) > kLargestPictureSide) {
+        SDL_FreeSurface(s);
+        return {};
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!rgba) return {};
@@ -143,7 +205,7 @@ bool initSdl(bool headless) {
         return false;
     }
     setMessageBoxPresenter(showSdlMessageBox);
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (TTF_Init() != 0) ENG_WARN("fonts unavailable: %s", TTF_GetError());
     done = true;
     return true;
@@ -200,7 +262,8 @@ SdlRenderDevice::~SdlRenderDevice() {
 
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
-    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h)) {
+    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h) &&
+        uint32_t(w) <= kLargestPictureSide && uint32_t(h) <= kLargestPictureSide) {
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
         tex->name = name;
         if (decodeAhead_)
@@ -209,7 +272,9 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
             tex->pending = bytes;
         return RefPtr<Texture>(tex);
     }
-    return createTexture(decodePicture(bytes));
+    Image img = decodePicture(bytes);
+    if (img.width <= 0 || img.height <= 0) return nullptr;
+    return createTexture(img);
 }
 
 RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {

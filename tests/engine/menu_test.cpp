@@ -169,6 +169,34 @@ TEST_F(MenuFixture, ReleaseFiresOnlyWhereTheFingerLiftsOnAUsableItem) {
     }
 }
 
+// A finger held on an item while its menu leaves the scene (a popup closed by the back key, a scene
+// replaced): lifting it there activates nothing, since the item's owner may be gone.
+TEST_F(MenuFixture, AMenuThatLeftTheSceneDuringATouchActivatesNothing) {
+    struct Case {
+        const char* label;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"menu removed", [this] { layer->removeChild(menu, true); }},
+        {"owner layer removed", [this] { scene->removeChild(layer, true); }},
+        {"scene replaced", [] { Director::instance().replaceScene(Scene::create()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scene = Scene::create();
+        activations = 0;
+        SetUp();
+        engine.driver.frame();
+        engine.driver.touchBegan({200, 300});
+        ASSERT_TRUE(item->isSelected());
+        c.leave();
+        engine.driver.frame();
+        engine.driver.touchMoved({201, 301});
+        engine.driver.touchEnded({201, 301});
+        EXPECT_EQ(activations, 0);
+    }
+}
+
 // A modal layer added over the menu's layer takes every new touch from it and from the menu, wherever
 // the touch lands; a touch already down when it opened still ends where it began; the back key still
 // reaches the layers beneath. Hidden or switched off, it gives them their touches back.

@@ -36,6 +36,59 @@ TEST(MissingFiles, MissingOrBrokenPictureGivesAnEmptySpriteAndOneLogLine) {
     }
 }
 
+// Damaged copies of a real picture: cut short anywhere (the PNG reader would otherwise go round its
+// last chunk for ever), a header claiming a picture of gigabytes, formats the pack never uses whose
+// readers trust the file's sizes. Each is refused at once with one log line.
+TEST(MissingFiles, DamagedPicturesAreRefusedWithOneLogLine) {
+    testsupport::HeadlessEngine engine;
+    auto real = FileUtils::instance().readAsset("Arrow_down.png");
+    ASSERT_TRUE(real) << "the pack's Arrow_down.png";
+    ASSERT_NE(Director::instance().textureCache().addImage("Arrow_down.png"), nullptr);
+    std::vector<uint8_t> huge = *real;
+    huge[16] = huge[17] = 0x7f; // width 2 billion
+    const std::string xcf = std::string("gimp xcf ") + std::string(40, '\0');
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"huge.png", huge},
+        {"gimp.xcf.png", std::vector<uint8_t>(xcf.begin(), xcf.end())},
+        {"empty.png", {}},
+    };
+    for (size_t cut : {size_t(8), size_t(30), real->size() / 2, real->size() - 13, real->size() - 1})
+        cases.push_back({"cut-" + std::to_string(cut) + ".png", {real->begin(), real->begin() + long(cut)}});
+    std::string dir = testsupport::freshDir("assets");
+    for (const Case& c : cases)
+        std::ofstream(dir + c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    FileUtils::instance().setSearchPaths({dir});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(Director::instance().textureCache().addImage(c.name), nullptr);
+        EXPECT_EQ(log.count(c.name), 1);
+    }
+}
+
+// Emptying the cache lets a missing or broken picture be tried again, but it is not reported again.
+TEST(MissingFiles, AFailedPictureIsReportedOnceEvenAfterTheCacheWasEmptied) {
+    testsupport::HeadlessEngine engine;
+    std::string dir = testsupport::freshDir("assets");
+    std::ofstream(dir + "broken-again.png") << "this is not a picture";
+    FileUtils::instance().setSearchPaths({dir});
+    auto& cache = Director::instance().textureCache();
+    for (const char* name : {"missing-again.png", "broken-again.png"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(cache.addImage(name), nullptr);
+            cache.removeAllTextures();
+        }
+        EXPECT_EQ(log.count(name), 1);
+    }
+}
+
 TEST(MissingFiles, PictureSwapToAMissingPictureKeepsTheOldOne) {
     testsupport::HeadlessEngine engine;
     std::string dir = testsupport::freshDir("assets");

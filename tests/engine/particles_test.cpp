@@ -780,6 +780,23 @@ TEST_F(ParticlesTest, BadFileGivesOneLogLineAndAnEmptySystem) {
     }
 }
 
+// A scene makes the same burst again and again: a broken file's faults are reported the first time only.
+TEST_F(ParticlesTest, ABrokenFileMadeAgainAndAgainIsReportedOnce) {
+    writeFile("again-broken.plist", bytesOf("<plist><dict><key>maxParticles</key><real>10"));
+    writeFile("again-out-of-range.plist",
+              bytesOf("<plist><dict><key>maxParticles</key><real>5</real><key>speed</key><real>1e300</real>"
+                      "<key>particleLifespan</key><real>1</real></dict></plist>"));
+    for (const char* name : {"again-broken.plist", "again-out-of-range.plist", "again-missing.plist"}) {
+        SCOPED_TRACE(name);
+        eng::LogCapture log;
+        ASSERT_TRUE(ParticleSystem::create(name));
+        const int first = log.count(name);
+        EXPECT_GE(first, 1);
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(ParticleSystem::create(name));
+        EXPECT_EQ(log.count(name), first) << "the later loads";
+    }
+}
+
 TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
     struct Case {
         const char* label;
@@ -804,6 +821,16 @@ TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
          "unknown",
          10,
          ParticleSystem::EmitterMode::Gravity},
+        {"a particle count below any integer",
+         {{"maxParticles", real(-1e300)}},
+         nullptr,
+         0,
+         ParticleSystem::EmitterMode::Gravity},
+        {"numbers past any float",
+         {{"particleLifespan", real(1e300)}, {"speed", real(-1e300)}},
+         "out of range",
+         10,
+         ParticleSystem::EmitterMode::Gravity},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -812,7 +839,7 @@ TEST_F(ParticlesTest, OutOfRangeValuesAreBoundedWithALogLine) {
         EXPECT_EQ(ps->config().maxParticles, c.maxParticles);
         EXPECT_EQ(ps->config().mode, c.mode);
         if (c.log)
-            EXPECT_EQ(log.count(c.log), 1);
+            EXPECT_GE(log.count(c.log), 1);
         else
             EXPECT_TRUE(log.lines().empty());
         advance(*ps, 0.2f);

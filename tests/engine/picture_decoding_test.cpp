@@ -79,13 +79,16 @@ TEST(PictureDecoding, DamagedPicturesAreRefusedAtCreation) {
         };
         FileUtils::instance().setSearchPaths({dir});
         for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            std::ofstream(dir + c.name, std::ios::binary)
+            // A broken picture is reported once per process: each way of decoding gets names of its own.
+            const std::string name =
+                std::string(decode == Decode::OnFirstUse ? "first-use-" : "ahead-") + c.name;
+            SCOPED_TRACE(name);
+            std::ofstream(dir + name, std::ios::binary)
                 .write(reinterpret_cast<const char*>(c.bytes.data()), long(c.bytes.size()));
             LogCapture log;
-            auto sprite = Sprite::create(c.name);
+            auto sprite = Sprite::create(name);
             EXPECT_EQ(sprite->texture(), nullptr);
-            EXPECT_EQ(log.count(c.name), 1) << "one line, as when decoded at once";
+            EXPECT_EQ(log.count(name), 1) << "one line, as when decoded at once";
             Director::instance().textureCache().removeAllTextures();
         }
     }

@@ -236,6 +236,23 @@ TEST_F(LanguagePopup, BackdropTouchDoesNothing) {
     EXPECT_EQ(LanguageID, 10);
 }
 
+// A finger on a language when the back key closes the popup: lifting it chooses nothing and touches
+// nothing of the closed popup.
+TEST_F(LanguagePopup, AFingerHeldWhileTheBackKeyClosesThePopupChoosesNothing) {
+    openFromTitle();
+    driver().step(1.0f);
+    const int before = LanguageID;
+    const eng::Vec2 at = centreOf(popupItem(2));
+    driver().touchBegan(at);
+    driver().backKey();
+    driver().step(0.1f);
+    ASSERT_EQ(popup(), nullptr);
+    driver().touchEnded(at);
+    driver().step(0.1f);
+    EXPECT_EQ(LanguageID, before);
+    EXPECT_FALSE(eng::UserDefault::instance().getBool("IsLocalAppLanguage"));
+}
+
 // --- the popup is modal ------------------------------------------------------------------------------
 
 namespace {
@@ -400,3 +417,19 @@ TEST_P(ModalPopup, AfterClosingTheSceneBeneathTakesTouchesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ModalPopup, ::testing::ValuesIn(kModalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The play button, then the language button before the selection comes: the popup leaves with the
+// title, and so does its "open" state. The first back key on the selection goes to the title, as it
+// does when no popup was ever opened.
+TEST_F(LanguagePopup, APopupLeftWithItsSceneIsNoLongerOpen) {
+    runTitleAtRest();
+    driver().tap(centreOf(sprite("play-button.png")));
+    driver().step(0.3f);
+    driver().tap(centreOf(sprite("multi_btn1.png")));
+    ASSERT_NE(popup(), nullptr);
+    ASSERT_TRUE(stepUntil([this] { return layer<Hair_Style_Select_View>() != nullptr; }, 3.0f));
+    EXPECT_FALSE(isMultiLanguagePopupOpen);
+    driver().step(2.0f);
+    driver().backKey();
+    EXPECT_TRUE(stepUntil([this] { return layer<Main_Screen>() != nullptr; }, 2.0f));
+}

@@ -7,6 +7,9 @@
 
 #include <jni.h>
 
+#include "jni/native_env.h"
+
+#include <limits>
 #include <thread>
 
 extern "C" {
@@ -17,6 +20,8 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesBe
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint,
                                                                                   jfloat, jfloat);
 JNIEXPORT jboolean JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jclass, jint);
+JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesMove(JNIEnv*, jclass, jintArray,
+                                                                                   jfloatArray, jfloatArray);
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass);
 }
@@ -99,6 +104,31 @@ TEST_F(HostInput, PauseAndResumeFromTheHost) {
     EXPECT_TRUE(director.isAnimating());
     EXPECT_EQ(audio.backgroundMusicVolume(), 0.5f);
     EXPECT_EQ(audio.effectsVolume(), 1.0f);
+}
+
+// What a broken host may report: coordinates that are no numbers, infinite or absurdly far. Each such
+// touch is taken as far off the view, in every phase, with a log line: it reaches nothing, it still ends,
+// and the next real tap works.
+TEST_F(HostInput, TouchesAtBrokenCoordinatesReachNothingAndStillEnd) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const eng::Vec2 cases[] = {{nan, 264}, {400, inf}, {-inf, nan}, {1e34f, -1e34f}};
+    eng::jni::NativeEnv native;
+    for (eng::Vec2 p : cases) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        log.clear();
+        Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, p.x, p.y);
+        step(1.0f / 60);
+        Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesMove(
+            native.env(), nullptr, native.ints({0}), native.floats({p.x}), native.floats({p.y}));
+        Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, p.x, p.y);
+        step(0.1f);
+        native.clear();
+        EXPECT_EQ(log.count("from the host is taken as off the view"), 3);
+        EXPECT_EQ(timesPlayed("solvane.mp3"), 0);
+    }
+    Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, 400, 264);
+    EXPECT_EQ(timesPlayed("solvane.mp3"), 1);
+    Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, 400, 264);
 }
 
 } // namespace

@@ -38,11 +38,7 @@ class HeadlessEngine {
 #endif
         eng::initSdl(true);
         device_ = eng::SdlRenderDevice::createHeadless(w, h);
-        auto& d = eng::Director::instance();
-        d.reset();
-        d.setRenderDevice(device_.get());
-        d.setFrameSize({float(w), float(h)});
-        d.setDesignResolutionSize({float(w), float(h)});
+        resetDirector();
         eng::AudioEngine::instance().init();
         eng::AudioEngine::instance().setRecording(true);
         eng::AudioEngine::instance().stopAllEffects();
@@ -60,6 +56,16 @@ class HeadlessEngine {
         d.setRenderDevice(nullptr);
         // Open fonts would outlive the fixture and read as leaks at exit.
         eng::closeAllFonts();
+    }
+    // The director as a new process has it: no scene, nothing scheduled or queued, this engine's
+    // device and window size.
+    void resetDirector() {
+        auto& d = eng::Director::instance();
+        d.reset();
+        d.setRenderDevice(device_.get());
+        const eng::Size size = device_->outputSize();
+        d.setFrameSize(size);
+        d.setDesignResolutionSize(size);
     }
     const std::string& dataDir() const {
         return dataDir_;
