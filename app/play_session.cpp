@@ -55,6 +55,8 @@ class Session {
   private:
     bool start();
     bool frame();
+    // A replay's events due before the next frame.
+    void deliverDue();
     void finish();
 
     eng::SdlPlatform& platform_;
@@ -105,12 +107,14 @@ bool Session::start() {
     return true;
 }
 
-bool Session::frame() {
+void Session::deliverDue() {
     const auto& events = replayed().events;
-    if (!o_.replay.empty()) {
-        for (; nextEvent_ < events.size() && events[nextEvent_].frame == frames_; ++nextEvent_)
-            eng::deliverInput(events[nextEvent_].input);
-    }
+    for (; nextEvent_ < events.size() && events[nextEvent_].frame == frames_; ++nextEvent_)
+        eng::deliverInput(events[nextEvent_].input);
+}
+
+bool Session::frame() {
+    if (!o_.replay.empty()) deliverDue();
     if (!platform_.frame()) return false;
     ++frames_;
     if (shots_.isOpen()) shots_.afterFrame(platform_.device());
@@ -130,6 +134,8 @@ int Session::run() {
         uint64_t end = r.frames ? *r.frames : r.events.empty() ? 0 : r.events.back().frame + 1;
         while (frames_ < end && frame()) {
         }
+        // What came after the last frame, as the recorded session ended.
+        deliverDue();
         if (r.frames)
             ENG_LOG("replay: %s played back, %llu frames", o_.replay.c_str(), (unsigned long long)frames_);
         else

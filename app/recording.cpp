@@ -160,8 +160,9 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
             sawScene = ok;
         } else if (key == "end") {
             uint64_t frames = 0;
+            // Events after the last frame (a touch cancelled as the session stopped) carry its count.
             ok = w.size() == 2 && number(w[1], frames) &&
-                 (out.events.empty() || frames > out.events.back().frame);
+                 (out.events.empty() || frames >= out.events.back().frame);
             if (ok) out.frames = frames;
         } else {
             Recording::Event e;

@@ -17,7 +17,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -191,6 +195,47 @@ SDL_BlendMode sdlBlend(BlendMode b) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// A few long-lived threads decode pictures ahead: a thread made per picture would take a heap arena
+// of its own each time, and the memory of a long run would keep growing.
+class DecodePool {
+  public:
+    static DecodePool& instance() {
+        // Never destroyed: its threads wait for work until the process ends.
+        static DecodePool* pool = new DecodePool(4);
+        return *pool;
+    }
+    std::future<Image> decode(std::vector<uint8_t> bytes) {
+        std::packaged_task<Image()> task([b = std::move(bytes)] { return decodePicture(b); });
+        std::future<Image> result = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+  private:
+    explicit DecodePool(int threads) {
+        for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
+    }
+    void work() {
+        for (;;) {
+            std::packaged_task<Image()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Image()>> queue_;
+};
+
 } // namespace
 
 bool initSdl(bool headless) {
@@ -267,7 +312,7 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
         tex->name = name;
         if (decodeAhead_)
-            tex->decoding = std::async(std::launch::async, [bytes] { return decodePicture(bytes); });
+            tex->decoding = DecodePool::instance().decode(bytes);
         else
             tex->pending = bytes;
         return RefPtr<Texture>(tex);

@@ -63,7 +63,8 @@ Recording sample() {
                 {12, {K::Back, 0, {}}},
                 {20, {K::Pause, 0, {}}},
                 {21, {K::Resume, 0, {}}},
-                {30, {K::Cancelled, 1, {7, 8}}}};
+                // Cancelled as the session stopped: after its last frame.
+                {40, {K::Cancelled, 1, {7, 8}}}};
     r.frames = 40;
     return r;
 }
@@ -164,6 +165,8 @@ TEST(Recording, DamageIsRefusedWithItsLine) {
          eventLine + 4, "malformed"},
         {"time going back", replaceFirst(signedLine("12 back"), signedLine("2 back")), eventLine + 4,
          "back in time"},
+        {"an end before the last event", replaceFirst(signedLine("end 40"), signedLine("end 29")),
+         eventLine + 8, "malformed"},
         {"an empty file", "", 1, "empty"},
     };
     const std::string path = scratch("damaged.txt");
