@@ -50,6 +50,14 @@ const TouchDispatcher::Targets& TouchDispatcher::targetsOf(Node* scene, Targets&
     return t;
 }
 
+size_t TouchDispatcher::hold(Node* scene, const Targets& targets) {
+    const size_t from = held_.size();
+    held_.emplace_back(scene);
+    for (Menu* m : targets.menus) held_.emplace_back(m);
+    for (Layer* l : targets.layers) held_.emplace_back(l);
+    return from;
+}
+
 int TouchDispatcher::modalCut(const Targets& targets) {
     // Modal flags and visibility change without a change of the tree, so the cut is found every time.
     for (size_t i = 0; i < targets.layers.size(); ++i) {
@@ -87,10 +95,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
     if (!scene) return;
     Targets nested;
     const Targets& targets = targetsOf(scene, nested);
-    const size_t heldFrom = held_.size();
-    held_.emplace_back(scene);
-    for (Menu* m : targets.menus) held_.emplace_back(m);
-    for (Layer* l : targets.layers) held_.emplace_back(l);
+    const size_t heldFrom = hold(scene, targets);
     // Scratch lists of this dispatch; one inside a handler has its own.
     std::vector<Touch> nestedFree;
     std::vector<Touch*> nestedSet;
@@ -195,9 +200,7 @@ void TouchDispatcher::backKey() {
     if (!scene) return;
     Targets nested;
     const Targets& targets = targetsOf(scene, nested);
-    const size_t heldFrom = held_.size();
-    held_.emplace_back(scene);
-    for (Layer* l : targets.layers) held_.emplace_back(l);
+    const size_t heldFrom = hold(scene, targets);
     ++depth_;
     for (Layer* l : targets.layers)
         if (l->isRunning() && l->isKeypadEnabled()) l->onKeyBackClicked();

@@ -56,6 +56,8 @@ class TouchDispatcher {
     // The drawing place of the top-most modal layer that is running and shown; everything drawn before it
     // is beneath it. -1 when there is none.
     static int modalCut(const Targets& targets);
+    // Holds the scene and its targets until the dispatch ends; returns where they start in held_.
+    size_t hold(Node* scene, const Targets& targets);
     std::map<int, Touch> active_;
     std::map<int, RefPtr<Menu>> claimed_;
     std::set<int> beganUnderModal_; // touches that began while a modal layer held back the scene beneath

@@ -305,6 +305,19 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+namespace {
+// Clears the current target to transparent and sets a picture up to be copied onto it as it is (no tint,
+// no blending): the start of every kept copy.
+void clearForPlainCopy(SDL_Renderer* renderer, SDL_Texture* picture) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+}
+} // namespace
+
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
     if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h) &&
@@ -454,12 +467,7 @@ SDL_Texture* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
         return nullptr;
     }
     SDL_SetRenderTarget(renderer_, made);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex->sdl(), 255);
-    SDL_SetTextureBlendMode(tex->sdl(), SDL_BLENDMODE_NONE);
+    clearForPlainCopy(renderer_, tex->sdl());
     SDL_RenderCopy(renderer_, tex->sdl(), nullptr, nullptr);
     sdlDrew();
     SDL_SetRenderTarget(renderer_, raw(target_));
@@ -559,12 +567,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     copy.offsetX = boxW / 2 - int(w * 0.5f);
     copy.offsetY = boxH / 2 - int(h * 0.5f);
     SDL_SetRenderTarget(renderer_, box);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex->sdl(), 255);
-    SDL_SetTextureBlendMode(tex->sdl(), SDL_BLENDMODE_NONE);
+    clearForPlainCopy(renderer_, tex->sdl());
     const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
     SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
     std::vector<uint32_t> pixels(size_t(boxW) * size_t(boxH));
