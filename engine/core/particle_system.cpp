@@ -204,6 +204,9 @@ void ParticleSystem::resolveTexture() {
     textureResolved_ = true;
     TextureCache& cache = d.textureCache();
     Texture* tex = nullptr;
+    // The cache reports a picture it was given and could not load; this file's own line is for a
+    // picture that was never there to try, so that a broken picture gives one line, not two.
+    bool tried = false;
     if (!textureFile_.empty()) {
         // The picture is looked up as named, beside the definition file, and by its bare file name
         // (editors sometimes store the path on the author's machine). Only names that exist go to the
@@ -212,14 +215,17 @@ void ParticleSystem::resolveTexture() {
         for (const std::string& name : {textureFile_, directoryOf(fileName_) + textureFile_, base}) {
             if (name.empty() || name[0] == '/' || FileUtils::instance().fullPathForFilename(name).empty())
                 continue;
+            tried = true;
             if ((tex = cache.addImage(name))) break;
         }
     }
-    if (!tex && !embeddedImage_.empty())
+    if (!tex && !embeddedImage_.empty()) {
+        tried = true;
         tex = cache.addImageData(embeddedImage_, fileName_ + "#textureImageData");
-    if (!tex && (!textureFile_.empty() || !embeddedImage_.empty()) && report_)
+    }
+    if (!tex && !tried && !textureFile_.empty() && report_)
         ENG_WARN("particle file \"%s\": picture \"%s\" cannot be loaded; particles are plain squares",
-                 fileName_.c_str(), textureFile_.empty() ? "(embedded)" : textureFile_.c_str());
+                 fileName_.c_str(), textureFile_.c_str());
     texture_ = tex;
     embeddedImage_ = {};
 }

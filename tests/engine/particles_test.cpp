@@ -593,6 +593,7 @@ TEST_F(ParticlesTest, PictureComesFromTheFileElseFromTheEmbeddedCopy) {
     attachRecorder();
     writeFile("file-ok.png", bytesOf("FILE-PICTURE"));
     writeFile("file-broken.png", bytesOf("BAD-PICTURE"));
+    writeFile("file-broken-2.png", bytesOf("BAD-PICTURE"));
     const std::string good = embedded(bytesOf("EMBEDDED-PICTURE, long enough to need several base64 lines"));
     struct Case {
         const char* label;
@@ -611,6 +612,8 @@ TEST_F(ParticlesTest, PictureComesFromTheFileElseFromTheEmbeddedCopy) {
          "EMBEDDED-PICTURE, long enough to need several base64 lines", "cannot be decoded"},
         {"named file absent, embedded copy not base64", "absent2.png", str("%%%"), "(none)",
          "cannot be loaded"},
+        {"the named file is broken, nothing embedded", "file-broken-2.png", "", "(none)",
+         "cannot be decoded"},
         {"embedded copy not gzip", "", str(base64Lines(bytesOf("plain bytes"))), "(none)", "not gzip data"},
         {"no picture at all", "", "", "(none)", "names no picture"},
     };
@@ -624,6 +627,7 @@ TEST_F(ParticlesTest, PictureComesFromTheFileElseFromTheEmbeddedCopy) {
             EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
         else
             EXPECT_EQ(log.count(c.log), 1);
+        EXPECT_LE(log.lines().size(), 1u) << "one line for one broken picture";
         // Without a picture the particles still draw, as plain squares.
         advance(*ps, 0.5f);
         device_.calls = 0;
