@@ -28,7 +28,6 @@ struct BarPlace {
 constexpr BarPlace kRubberBandPlace{{280, 119}, {285, 111}};
 constexpr BarPlace kRubberPlace{{624, 125}, {635, 121}};
 constexpr BarPlace kHairPinPlace{{465, 118}, {465, 120}};
-constexpr BarPlace kCombPlace{{96, 140}, {100, 124}};
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::instance();

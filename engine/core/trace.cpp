@@ -27,9 +27,8 @@ long rounded(float v) {
     return std::lround(v);
 }
 
-void line(const char* fmt, auto... args) {
-    logWrite(LogLevel::Info, "trace", fmt, args...);
-}
+// Each line of the trace, printf-style, checked against its format like every log call.
+#define TRACE_LINE(...) logWrite(LogLevel::Info, "trace", __VA_ARGS__)
 
 // One "X Y" pair per point after the prefix, all in one line.
 void pointsLine(const std::string& prefix, std::span<const Vec2> points) {
@@ -40,7 +39,7 @@ void pointsLine(const std::string& prefix, std::span<const Vec2> points) {
         text += ' ';
         text += std::to_string(rounded(p.y));
     }
-    line("%s", text.c_str());
+    TRACE_LINE("%s", text.c_str());
 }
 } // namespace
 
@@ -65,42 +64,42 @@ Vec2 toDesign(Vec2 engine) {
 }
 
 void scene(std::string_view name) {
-    if (on()) line("trace scene %.*s", int(name.size()), name.data());
+    if (on()) TRACE_LINE("trace scene %.*s", int(name.size()), name.data());
 }
 void sound(unsigned id, std::string_view file) {
-    if (on()) line("trace sound %u %.*s", id, int(file.size()), file.data());
+    if (on()) TRACE_LINE("trace sound %u %.*s", id, int(file.size()), file.data());
 }
 void stop(unsigned id) {
-    if (on()) line("trace stop %u", id);
+    if (on()) TRACE_LINE("trace stop %u", id);
 }
 void stopAll() {
-    if (on()) line("trace stopall");
+    if (on()) TRACE_LINE("trace stopall");
 }
 void music(std::string_view file) {
-    if (on()) line("trace music %.*s", int(file.size()), file.data());
+    if (on()) TRACE_LINE("trace music %.*s", int(file.size()), file.data());
 }
 void volume(bool musicVolume, float value) {
-    if (on()) line("trace volume %s %.2f", musicVolume ? "music" : "effects", double(value));
+    if (on()) TRACE_LINE("trace volume %s %.2f", musicVolume ? "music" : "effects", double(value));
 }
 void picture(const Node* node, std::string_view file) {
-    if (on()) line("trace picture %s %.*s", nameOf(node), int(file.size()), file.data());
+    if (on()) TRACE_LINE("trace picture %s %.*s", nameOf(node), int(file.size()), file.data());
 }
 void host(std::string_view call) {
-    if (on()) line("trace host %.*s", int(call.size()), call.data());
+    if (on()) TRACE_LINE("trace host %.*s", int(call.size()), call.data());
 }
 void touch(std::string_view phase, Vec2 engine) {
     if (!on()) return;
     Vec2 d = toDesign(engine);
-    line("trace touch %.*s %ld %ld", int(phase.size()), phase.data(), rounded(d.x), rounded(d.y));
+    TRACE_LINE("trace touch %.*s %ld %ld", int(phase.size()), phase.data(), rounded(d.x), rounded(d.y));
 }
 void hint(const Node* node, std::span<const Vec2> designPoints) {
     if (on()) pointsLine(std::string("trace hint ") + nameOf(node), designPoints);
 }
 void pulse(const Node* node, Vec2 design) {
-    if (on()) line("trace pulse %s %ld %ld", nameOf(node), rounded(design.x), rounded(design.y));
+    if (on()) TRACE_LINE("trace pulse %s %ld %ld", nameOf(node), rounded(design.x), rounded(design.y));
 }
 void still(const Node* node) {
-    if (on()) line("trace still %s", nameOf(node));
+    if (on()) TRACE_LINE("trace still %s", nameOf(node));
 }
 
 } // namespace eng::trace
