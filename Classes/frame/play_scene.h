@@ -57,73 +57,17 @@ inline constexpr FrameTraits kSpaFrame{
 
 // The hair scenes, one complete row per style: the styles group differently from one difference to the
 // next (the applause voice splits 1-2 from 3-5, the first hint 1-4 from 5).
+inline constexpr const char* kHairOpeningVoice = "hey i wish to have great hairstyle today.mp3";
+// clang-format off
 inline constexpr FrameTraits kHairStyleFrames[5] = {
-    // style 1
-    {.backMenuPlace = {70, 847},
-     .hintHandPlace = {154, 141},
-     .hintHandZ = 30,
-     .firstHintDelay = 1.7f,
-     .rubSlotCount = 4,
-     .touchesOnAtCreation = true,
-     .idlePrompt = false,
-     .openingVoice = "hey i wish to have great hairstyle today.mp3",
-     .openingMusicVolume = -1.0f,
-     .applause = ApplauseVoice::LowBitsOfRandom32,
-     .undoVerticalSqueeze = true,
-     .backKeyLogLine = nullptr},
-    // style 2
-    {.backMenuPlace = {70, 847},
-     .hintHandPlace = {154, 141},
-     .hintHandZ = 30,
-     .firstHintDelay = 1.7f,
-     .rubSlotCount = 4,
-     .touchesOnAtCreation = true,
-     .idlePrompt = false,
-     .openingVoice = "hey i wish to have great hairstyle today.mp3",
-     .openingMusicVolume = -1.0f,
-     .applause = ApplauseVoice::LowBitsOfRandom32,
-     .undoVerticalSqueeze = true,
-     .backKeyLogLine = nullptr},
-    // style 3
-    {.backMenuPlace = {70, 847},
-     .hintHandPlace = {154, 141},
-     .hintHandZ = 30,
-     .firstHintDelay = 1.7f,
-     .rubSlotCount = 4,
-     .touchesOnAtCreation = true,
-     .idlePrompt = false,
-     .openingVoice = "hey i wish to have great hairstyle today.mp3",
-     .openingMusicVolume = -1.0f,
-     .applause = ApplauseVoice::Lrand48Modulo4,
-     .undoVerticalSqueeze = true,
-     .backKeyLogLine = nullptr},
-    // style 4
-    {.backMenuPlace = {70, 847},
-     .hintHandPlace = {154, 141},
-     .hintHandZ = 30,
-     .firstHintDelay = 1.7f,
-     .rubSlotCount = 4,
-     .touchesOnAtCreation = true,
-     .idlePrompt = false,
-     .openingVoice = "hey i wish to have great hairstyle today.mp3",
-     .openingMusicVolume = -1.0f,
-     .applause = ApplauseVoice::Lrand48Modulo4,
-     .undoVerticalSqueeze = true,
-     .backKeyLogLine = nullptr},
-    // style 5
-    {.backMenuPlace = {70, 847},
-     .hintHandPlace = {154, 141},
-     .hintHandZ = 30,
-     .firstHintDelay = 0.7f,
-     .rubSlotCount = 4,
-     .touchesOnAtCreation = true,
-     .idlePrompt = false,
-     .openingVoice = "hey i wish to have great hairstyle today.mp3",
-     .openingMusicVolume = -1.0f,
-     .applause = ApplauseVoice::Lrand48Modulo4,
-     .undoVerticalSqueeze = true,
-     .backKeyLogLine = nullptr},
+//   back menu   hint hand  z   1st hint rubs touches idle  opening voice      music  applause                          squeeze backKeyLog
+    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::LowBitsOfRandom32, true,   nullptr},
+    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::LowBitsOfRandom32, true,   nullptr},
+    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
+    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
+    {{70, 847}, {154, 141}, 30, 0.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
 };
+// clang-format on
 
 // The frame of hair style 1 to 5 (a style outside 1..5 reads as style 1).
 constexpr const FrameTraits& hairFrameTraits(int style) {

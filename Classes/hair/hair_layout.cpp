@@ -9,6 +9,7 @@
 #include "core/action.h"
 #include "kyr/kyr_layer.h"
 #include "state/design.h"
+#include "state/road.h"
 #include "state/globals.h"
 
 #include <string>
@@ -67,7 +68,7 @@ HairScene::HairScene(const HairStyle& style)
 // --- initialisation ---------------------------------------------------------------------------------
 
 bool HairScene::init() {
-    GoogleAnalytics::sendScreen(std::string("Solvane_") + style_.className);
+    GoogleAnalytics::sendScreen(std::string("Solvane_") + sceneClassName(SceneId::Hair, style_.number));
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
     if (traits_.writesGlobalScale) Scale = meanScale();
     // Back key and touches on, the opening voice at once, touches on again after 1.3 s, the first hint.

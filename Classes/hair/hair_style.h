@@ -218,7 +218,6 @@ struct Decoration {
 
 struct HairStyle {
     int number;
-    const char* className; // the scene's class, also its analytics screen name after "Solvane_"
     HairTraits traits;
     const char* firstHairPicture;
     int showerItemZ;

@@ -148,7 +148,7 @@ constexpr HintRow kHints[] = {
 
 // clang-format off
 constexpr HairStyle kHairStyle1{
-    1, "Hair_Style1_view", kStyle1Traits, "Hair_style1_1.png", 21, guides::kStyle1Strokes,
+    1, kStyle1Traits, "Hair_style1_1.png", 21, guides::kStyle1Strokes,
     guides::kStyle1Places, kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
     {kRubberBandPhases, kRubberPhases, kHairPinPhases}, kTargetsAtCreation,
     {"Hair_Rubber_use.png", 2, 0.6f, 0}, {"Rubber_Use1.png", 1, 0.6f, 0},

@@ -154,7 +154,7 @@ constexpr TargetSet kTargetsAtCreation[] = {{Target::ClipTarget, {495, 677, 5, 5
 
 // clang-format off
 constexpr HairStyle kHairStyle2{
-    2, "Hair_Style2_view", kTraits, "Hair_style2_1.png", 21, guides::kStyle2Strokes, guides::kStyle2Places,
+    2, kTraits, "Hair_style2_1.png", 21, guides::kStyle2Strokes, guides::kStyle2Places,
     kStages, kDrops, kReleases, kHints, kHintAliases, kIndicatorPoints, kPopPlaces, {{}, {}, kHairPinPhases},
     kTargetsAtCreation, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0}, {"Hair_Pin_use.png", 6, 1, 0},
     {{329, 543, 20, 20}, {332, 564}, {386, 408}}};

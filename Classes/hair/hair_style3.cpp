@@ -117,7 +117,7 @@ constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {370, 742, 5, 
 
 // clang-format off
 constexpr HairStyle kHairStyle3{
-    3, "Hair_Style3_view", kTraits, "Hair_style3_1.png", 21, guides::kStyle3Strokes, guides::kStyle3Places,
+    3, kTraits, "Hair_style3_1.png", 21, guides::kStyle3Strokes, guides::kStyle3Places,
     kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
     {kRubberBandPhases, kRubberPhases, kHairPinPhases}, kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 1, 0},
     {"Rubber_2.png", 1, 1, 0}, {"hair_pin_pannel.png", 3, 1, -60},

@@ -100,7 +100,7 @@ constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {365, 205, 5, 
 
 // clang-format off
 constexpr HairStyle kHairStyle4{
-    4, "Hair_Style4_view", kTraits, "Hair_style4_1.png", 21, guides::kStyle4Strokes, guides::kStyle4Places,
+    4, kTraits, "Hair_style4_1.png", 21, guides::kStyle4Strokes, guides::kStyle4Places,
     kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
     {kRubberBandPhases, {}, kHairPinPhases}, kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 0.6f, 0},
     {"Rubber_Use1.png", 1, 0.6f, 0}, {"hair_pin_pannel.png", 3, 0.6f, -60},

@@ -90,7 +90,7 @@ constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {375, 220, 5, 
 
 // clang-format off
 constexpr HairStyle kHairStyle5{
-    5, "Hair_Style5_view", kTraits, "Hair_style5_1.png", 32, guides::kStyle5Strokes, guides::kStyle5Places,
+    5, kTraits, "Hair_style5_1.png", 32, guides::kStyle5Strokes, guides::kStyle5Places,
     kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces, {kRubberBandPhases, {}, {}},
     kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 0.6f, 0}, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0},
     {{363, 480, 20, 20}, {380, 545}, {381, 476}}};
