@@ -86,15 +86,10 @@ void handOver(std::vector<ViewTouch> view, Phase phase) {
     });
 }
 
-// Called inside a FrameGate.
-void frame(float seconds) {
-    eng::jni::markRenderThread();
-    eng::Director::instance().mainLoop(seconds);
-}
-
 // Settings writes from the host, coalesced: the last value of each key waits for the next frame, which
-// sets them all and asks for one flush. At most kMaxWaitingKeys different keys wait; a write of yet
-// another key is dropped, with one log line until the frame takes the waiting ones.
+// sets them all first thing and asks for one flush; made on the render thread, a write is set at once. At
+// most kMaxWaitingKeys different keys wait; a write of yet another key is dropped, with one log line until
+// the frame takes the waiting ones.
 class HostSettingWrites {
   public:
     static constexpr size_t kMaxWaitingKeys = 16384;
@@ -106,7 +101,6 @@ class HostSettingWrites {
     }
 
     void add(const char* native, std::string key, std::variant<bool, int> value) {
-        bool schedule = false;
         {
             std::lock_guard lock(mutex_);
             auto it = waiting_.find(key);
@@ -114,32 +108,26 @@ class HostSettingWrites {
                 it->second = value;
             } else if (waiting_.size() >= kMaxWaitingKeys) {
                 if (!overflowReported_)
-                    ENG_ERROR("%s: %zu settings keys from the host wait for the next frame; '%s' and later "
-                              "new keys "
-                              "are dropped until it runs",
+                    ENG_ERROR("%s: %zu settings keys from the host wait for the next frame; '%s' and "
+                              "later new keys are dropped until it runs",
                               native, waiting_.size(), key.c_str());
                 overflowReported_ = true;
                 return;
             } else {
                 waiting_.emplace(std::move(key), value);
             }
-            schedule = !scheduled_;
-            scheduled_ = true;
         }
-        // Outside the lock: on the render thread the hand-over runs at once.
-        if (schedule && !eng::jni::runOnRenderThread([this] { apply(); })) {
-            std::lock_guard lock(mutex_);
-            scheduled_ = false;
-        }
+        if (eng::jni::isRenderThread()) apply();
     }
 
-  private:
+    // On the render thread: sets what waits. Taken by the frame itself rather than queued, so that
+    // nothing that empties the queue (a reset) can strand the waiting writes.
     void apply() {
         std::map<std::string, std::variant<bool, int>> writes;
         {
             std::lock_guard lock(mutex_);
+            if (waiting_.empty()) return;
             writes.swap(waiting_);
-            scheduled_ = false;
             overflowReported_ = false;
         }
         auto& u = eng::UserDefault::instance();
@@ -152,10 +140,18 @@ class HostSettingWrites {
         u.requestFlush();
     }
 
+  private:
     std::mutex mutex_;
     std::map<std::string, std::variant<bool, int>> waiting_;
-    bool scheduled_ = false, overflowReported_ = false;
+    bool overflowReported_ = false;
 };
+
+// Called inside a FrameGate.
+void frame(float seconds) {
+    eng::jni::markRenderThread();
+    HostSettingWrites::instance().apply();
+    eng::Director::instance().mainLoop(seconds);
+}
 
 const char* eventName(eng::AudioEvent::Kind k) {
     using K = eng::AudioEvent::Kind;
