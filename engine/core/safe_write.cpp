@@ -104,21 +104,30 @@ bool moveAsideUnlessOwnFile(const std::string& path) {
     return true;
 }
 
-void removeStaleTempFiles(const std::string& path) {
+namespace {
+
+// The temp files beside path of dead processes, and with ours too those of this process.
+void removeTempFiles(const std::string& path, bool ours) {
     const std::string dir = directoryOf(path);
     const std::string prefix = baseOf(path) + ".tmp-";
     // The temp name of earlier versions, shared by every process.
-    ::unlink((path + ".tmp").c_str());
+    if (ours) ::unlink((path + ".tmp").c_str());
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) || pid == ::getpid())
-            ::unlinkat(::dirfd(d), name.c_str(), 0);
+        bool dead = pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        if (dead || (ours && pid == ::getpid())) ::unlinkat(::dirfd(d), name.c_str(), 0);
     }
     ::closedir(d);
+}
+
+} // namespace
+
+void removeStaleTempFiles(const std::string& path) {
+    removeTempFiles(path, true);
 }
 
 bool writeFileSafely(const std::string& path, std::string_view bytes, const char* what, int faultStep) {
@@ -133,6 +142,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, const char
     };
 
     moveAsideUnlessOwnFile(path);
+    // What a process that died mid-write left (a cut picture on a full disk) goes before this write.
+    removeTempFiles(path, false);
     int fd = createTemp(path, temp);
     if (fd < 0) return fail("create a temp file beside", path, false);
     if (!writeAll(fd, bytes)) {

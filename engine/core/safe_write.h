@@ -30,8 +30,9 @@ bool moveAsideUnlessOwnFile(const std::string& path);
 // name, or empty when it could not be moved.
 std::string moveAside(const std::string& path, const char* suffix);
 
-// Removes the temp files of writes to path that a dead process left behind; those of live processes
-// are theirs to rename.
+// Removes the temp files of writes to path that a dead process left behind, and this process's own (a
+// reload at start-up: nothing of ours is being written); those of other live processes are theirs to
+// rename. Each write also removes those of dead processes first.
 void removeStaleTempFiles(const std::string& path);
 
 // Makes every write fail with ENOSPC once this many bytes of the current file were written, as on a

@@ -147,6 +147,25 @@ TEST(SafeWrites, LinksAtTheTempNamesAreNeverWrittenThrough) {
     EXPECT_EQ(ud().getInt("round"), 2);
 }
 
+// A process killed mid-write (on a full disk, say) leaves its temp file: the next write removes it. Those
+// of live processes are theirs and stay.
+TEST(SafeWrites, TempFilesOfDeadProcessesGoAtTheNextWrite) {
+    testsupport::HeadlessEngine engine;
+    const std::string dir = testsupport::freshDir("dead-temps");
+    const std::string picture = dir + "Image_Save.png";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = picture + ".tmp-" + std::to_string(child) + "-0";
+    const std::string live = picture + ".tmp-1-0"; // init's, always alive
+    writeText(dead, std::string(100000, 'x'));
+    writeText(live, "being written");
+    ASSERT_TRUE(eng::writePng(noise(4, 4, 5), picture));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+}
+
 // ---- A full disk ----
 
 // A small filesystem of its own: a 64 KB tmpfs where the test may mount one (root), else nothing.
