@@ -110,6 +110,8 @@ TEST_F(VoiceSlots, EveryCutTheGameMakesOnItsOwnIsAWrittenSlot) {
                 << cut.line << ": the slot is longer than the time the game gives it";
         }
     }
+    for (const auto& [line, seconds] : slots)
+        EXPECT_TRUE(cutLines.count(line)) << line << " has a slot, but the game never cuts it on its own";
     EXPECT_TRUE(cutLines.count("hey i wish to have great hairstyle today.mp3"))
         << "the hair greeting is cut by the shampoo request";
 }
