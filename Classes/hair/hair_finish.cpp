@@ -8,7 +8,6 @@
 #include "core/menu.h"
 #include "frame/effects.h"
 #include "state/design.h"
-#include "state/globals.h"
 
 #include <iterator>
 
