@@ -112,6 +112,31 @@ if(NOT was STREQUAL kept)
   message(FATAL_ERROR "the settings kept aside are not those that were there")
 endif()
 
+# A link planted where the replay's settings go is moved aside, never written through.
+foreach(kind symbolic hard)
+  file(MAKE_DIRECTORY ${WORK}/data-link-${kind} ${WORK}/victim-${kind})
+  file(WRITE ${WORK}/victim-${kind}/precious.txt "the parent's file")
+  if(kind STREQUAL symbolic)
+    file(CREATE_LINK ${WORK}/victim-${kind}/precious.txt ${WORK}/data-link-${kind}/UserDefault.txt SYMBOLIC)
+  else()
+    file(CREATE_LINK ${WORK}/victim-${kind}/precious.txt ${WORK}/data-link-${kind}/UserDefault.txt)
+  endif()
+  execute_process(COMMAND ${PLAYER} --headless --replay ${WORK}/run.rec --assets ${ASSETS}
+                          --data-dir ${WORK}/data-link-${kind}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the replay over a ${kind} link exited with ${rc}:\n${err}")
+  endif()
+  file(READ ${WORK}/victim-${kind}/precious.txt victim)
+  if(NOT victim STREQUAL "the parent's file")
+    message(FATAL_ERROR "the replay wrote through a ${kind} link")
+  endif()
+  if(IS_SYMLINK ${WORK}/data-link-${kind}/UserDefault.txt)
+    message(FATAL_ERROR "the ${kind} link is still where the settings go")
+  endif()
+  expect_in("${err}" "${recorded} after 200 frames")
+endforeach()
+
 # A folder that does not exist or holds no pack is refused with one line that names it.
 file(MAKE_DIRECTORY ${WORK}/empty-pack)
 foreach(pack ${WORK}/no-such-folder ${WORK}/empty-pack)
