@@ -1,9 +1,12 @@
 // The desktop player: the command line, the asset and data directories, the device language, then the
 // SDL platform with GameApp on it. The bridges reach the desktop host (no JVM here).
+#include "core/audio.h"
+#include "core/audio_backend.h"
 #include "core/device.h"
 #include "core/files.h"
 #include "core/notification.h"
 #include "core/trace.h"
+#include "openal/openal_backend.h"
 #include "play_session.h"
 #include "player_options.h"
 #include "sdl/sdl_platform.h"
@@ -35,6 +38,12 @@ int main(int argc, char** argv) {
     }
     if (!options.language.empty()) eng::setDeviceLanguageOverride(options.language);
 
+    // A window plays through the sound device; a headless run (tests, benchmarks, the monkey) is heard
+    // by nobody and records on the null backend.
+    if (options.platform.headless)
+        eng::AudioEngine::instance().init(eng::makeNullAudioBackend("a headless run"));
+    else
+        eng::startAudio();
     eng::SdlPlatform platform;
     if (!platform.open(options.platform)) return 1;
     // The platform has reloaded the renderer already; the game only hears that it came back.
