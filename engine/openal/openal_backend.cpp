@@ -15,6 +15,7 @@
 #include <AL/alext.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -457,10 +458,12 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(std::string& error, Ope
         return nullptr;
     }
     const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    std::string name = std::string("OpenAL Soft on '") + (deviceName ? deviceName : "?") + "'";
+    // The outputs OpenAL Soft was told to use (its silent "null" one, say, where there is no sound card).
+    if (const char* drivers = std::getenv("ALSOFT_DRIVERS"))
+        name += std::string(" (ALSOFT_DRIVERS=") + drivers + ")";
     const ALCint attributes[] = {ALC_MONO_SOURCES, options.effectVoices + 1, ALC_STEREO_SOURCES, 1, 0};
-    return makeBackend(device, attributes, false,
-                       std::string("OpenAL Soft on '") + (deviceName ? deviceName : "?") + "'", options,
-                       error);
+    return makeBackend(device, attributes, false, std::move(name), options, error);
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int rate, int channels, std::string& error,
