@@ -119,9 +119,8 @@ struct AudioEngine::Impl {
         ENG_LOG("AudioEngine: sounds play through %s", name.c_str());
     }
 
+    // The previous backend stops everything as it goes.
     void replaceBackend(std::unique_ptr<AudioBackend> next) {
-        backend->stopEffects();
-        backend->stopMusic();
         backend = next ? std::move(next) : makeNullAudioBackend();
         backend->setMusicVolume(musicVolume);
         backend->setEffectsVolume(effectsVolume);
