@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
     solvane::GameApp app(platform.device());
     app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
-    if (options.monkey.events > 0) return player::runMonkey(options.monkey);
-    return player::runSession(platform, options);
+    const int status =
+        options.monkey.events > 0 ? player::runMonkey(options.monkey) : player::runSession(platform, options);
+    // The device closes (and its feeding thread ends) before the libraries' exit handlers run.
+    eng::AudioEngine::instance().shutdown();
+    return status;
 }
