@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/render.h"
+#include "picture/picture_decoding.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ class SdlRenderDevice : public RenderDevice {
     // Pictures are decoded on worker threads from their creation and uploaded when first drawn: the
     // frame that builds a scene does not decode its pictures one after another.
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    DecodeTiming decodeTiming() const {
+        return decodeAhead_        ? DecodeTiming::Ahead
+               : decodeOnFirstUse_ ? DecodeTiming::OnFirstUse
+                                   : DecodeTiming::AtCreation;
+    }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
