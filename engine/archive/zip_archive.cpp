@@ -52,7 +52,9 @@ ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) {
 
 long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* c = static_cast<Cursor*>(stream);
-    uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? c->at : c->region.size;
+    uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
+                    : origin == ZLIB_FILEFUNC_SEEK_CUR ? c->at
+                                                       : c->region.size;
     if (offset > UINT64_MAX - base || base + offset > c->region.size) return -1;
     c->at = base + offset;
     return 0;
@@ -174,7 +176,8 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
             continue;
         }
         if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
-            refuse("compressed by method " + std::to_string(info.compression_method) + ", not stored or deflated");
+            refuse("compressed by method " + std::to_string(info.compression_method) +
+                   ", not stored or deflated");
             continue;
         }
         if (info.uncompressed_size > kLargestEntry || info.compressed_size > kLargestEntry) {
@@ -216,7 +219,8 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
         refused.push_back("the central directory breaks off after " + std::to_string(walked) +
                           " entries; the rest are left out");
     }
-    for (size_t i = 0; i < archive->entries_.size(); ++i) archive->byName_.emplace(archive->entries_[i].name, i);
+    for (size_t i = 0; i < archive->entries_.size(); ++i)
+        archive->byName_.emplace(archive->entries_[i].name, i);
     return archive;
 }
 
@@ -261,7 +265,8 @@ bool Archive::read(const Entry& entry, Bytes& out, std::string& error) const {
         return false;
     }
     if (produced != entry.size) {
-        error = "inflates to " + std::to_string(produced) + " bytes, not the declared " + std::to_string(entry.size);
+        error = "inflates to " + std::to_string(produced) + " bytes, not the declared " +
+                std::to_string(entry.size);
         return false;
     }
     if (uint32_t(crc32(crc32(0L, nullptr, 0), buffer->data(), uInt(buffer->size()))) != entry.crc) {

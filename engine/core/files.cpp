@@ -153,9 +153,11 @@ FileUtils::Place FileUtils::placeFor(const std::string& spec) const {
         std::vector<std::string> refused;
         place.archive = zip::Archive::open(place.archivePath, error, refused);
         if (!place.archive)
-            ENG_WARN("FileUtils: asset archive '%s' %s; it is skipped", place.archivePath.c_str(), error.c_str());
+            ENG_WARN("FileUtils: asset archive '%s' %s; it is skipped", place.archivePath.c_str(),
+                     error.c_str());
         for (const std::string& why : refused)
-            ENG_WARN("FileUtils: asset archive '%s': entry %s; left out", place.archivePath.c_str(), why.c_str());
+            ENG_WARN("FileUtils: asset archive '%s': entry %s; left out", place.archivePath.c_str(),
+                     why.c_str());
     }
     if (place.archive && inside == std::string::npos && place.archive->hasFolder(kApkAssetFolder))
         place.folder = kApkAssetFolder;
@@ -216,7 +218,8 @@ std::optional<AssetBytes> FileUtils::readEntry(const Place& place, const zip::En
                                                const std::string& path) const {
     zip::Bytes bytes;
     std::string error;
-    if (place.archive->read(entry, bytes, error)) return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size);
+    if (place.archive->read(entry, bytes, error))
+        return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size);
     if (reported().firstTime("entry:" + path))
         ENG_WARN("FileUtils: archive entry '%s' %s; treated as missing", path.c_str(), error.c_str());
     return std::nullopt;

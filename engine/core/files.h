@@ -16,7 +16,8 @@ namespace eng {
 
 namespace zip {
 class Archive;
-}
+struct Entry;
+} // namespace zip
 
 // An asset's bytes that keep what they view alive: a stored archive entry is a view into the archive's
 // read-only mapping (no copy), anything else owns its buffer. Copies share the bytes.
@@ -77,7 +78,8 @@ class FileUtils {
     Place placeFor(const std::string& spec) const;
     // The place holding name and where in it (path, or the archive entry); null when none does.
     const Place* locate(const std::string& name, std::string& path, const zip::Entry*& entry) const;
-    std::optional<AssetBytes> readEntry(const Place& place, const zip::Entry& entry, const std::string& path) const;
+    std::optional<AssetBytes> readEntry(const Place& place, const zip::Entry& entry,
+                                        const std::string& path) const;
     std::vector<Place> places_;
     std::vector<std::string> searchPaths_;
     std::string writable_;

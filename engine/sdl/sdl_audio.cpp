@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -44,6 +45,12 @@ int mixerVolume(float v) {
     return int(std::lround(v * MIX_MAX_VOLUME));
 }
 
+// SDL_mixer reads a sound from an asset's bytes in memory (a view into the archive or a buffer); null
+// for a file too large for it, which the decoder then reports as unreadable.
+SDL_RWops* readerOf(const AssetBytes& bytes) {
+    return bytes.size() <= size_t(INT_MAX) ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
+}
+
 } // namespace
 
 struct AudioEngine::Impl {
@@ -55,6 +62,7 @@ struct AudioEngine::Impl {
 
     Mix_Music* music = nullptr;
     std::string musicPath;
+    AssetBytes musicBytes; // the file the music streams from, in place when the archive stores it
     // Without a device: what a player would be doing.
     enum class MusicState { Stopped, Playing, Paused } musicState = MusicState::Stopped;
 
@@ -146,11 +154,11 @@ struct AudioEngine::Impl {
     Mix_Chunk* chunkFor(const std::string& file) {
         if (auto it = chunks.find(file); it != chunks.end()) return it->second;
         if (failedNames.count(file)) return nullptr;
-        std::string path = FileUtils::instance().fullPathForFilename(file);
+        const std::optional<AssetBytes> bytes = FileUtils::instance().openAsset(file);
         Mix_Chunk* chunk = nullptr;
-        if (path.empty()) {
+        if (!bytes) {
             if (reportOnce("effect:" + file)) ENG_WARN("AudioEngine: effect '%s' not found", file.c_str());
-        } else if (!(chunk = Mix_LoadWAV(path.c_str()))) {
+        } else if (!(chunk = Mix_LoadWAV_RW(readerOf(*bytes), 1))) { // decoded whole: the bytes may go
             if (reportOnce("effect:" + file))
                 ENG_WARN("AudioEngine: effect '%s' cannot be decoded: %s", file.c_str(), Mix_GetError());
         }
@@ -172,6 +180,7 @@ struct AudioEngine::Impl {
         if (music) Mix_FreeMusic(music);
         music = nullptr;
         musicPath.clear();
+        musicBytes = {};
     }
 };
 
@@ -280,10 +289,13 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     } else {
         if (path != d->musicPath) {
             d->freeMusic();
-            d->music = Mix_LoadMUS(path.c_str());
-            if (d->music)
+            // The music streams from its bytes as it plays, so they are kept with it.
+            std::optional<AssetBytes> bytes = FileUtils::instance().openAsset(file);
+            d->music = bytes ? Mix_LoadMUS_RW(readerOf(*bytes), 1) : nullptr;
+            if (d->music) {
                 d->musicPath = path;
-            else if (d->reportOnce("music:" + file))
+                d->musicBytes = std::move(*bytes);
+            } else if (d->reportOnce("music:" + file))
                 ENG_WARN("AudioEngine: music '%s' cannot be decoded: %s", file.c_str(), Mix_GetError());
         }
         if (!d->music)
