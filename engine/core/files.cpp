@@ -141,7 +141,10 @@ FileUtils::Place FileUtils::placeFor(const std::string& spec) const {
         return place;
     }
     place.archivePath = spec.substr(0, inside);
-    if (inside != std::string::npos) place.folder = withSlash(spec.substr(inside + 2));
+    if (inside != std::string::npos) {
+        place.folder = withSlash(spec.substr(inside + 2));
+        place.spec = place.archivePath + kInsideArchive + place.folder;
+    }
     place.archiveStamp = fileStamp(place.archivePath);
     // The archive already open at this place is kept while the file is unchanged: no second mapping,
     // no second report of its refused entries.
@@ -220,7 +223,7 @@ std::optional<AssetBytes> FileUtils::readEntry(const Place& place, const zip::En
     std::string error;
     if (place.archive->read(entry, bytes, error))
         return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size);
-    if (reported().firstTime("entry:" + path))
+    if (reported().firstTime("entry:" + std::to_string(place.archiveStamp) + path))
         ENG_WARN("FileUtils: archive entry '%s' %s; treated as missing", path.c_str(), error.c_str());
     return std::nullopt;
 }
