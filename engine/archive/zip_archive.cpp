@@ -69,6 +69,8 @@ int ZCALLBACK memError(voidpf, voidpf) {
     return 0;
 }
 
+constexpr uint64_t kDeflateRatio = 1032;
+
 // ---- the mapping -------------------------------------------------------------------------------------
 
 struct Mapping {
@@ -186,6 +188,13 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
             continue;
         }
         const bool stored = info.compression_method == 0;
+        // Deflate gives at most about 1032 bytes per byte it reads: a larger claim is a lie that would
+        // only make the reader set aside a buffer for nothing.
+        if (!stored && info.uncompressed_size > info.compressed_size * kDeflateRatio + 64) {
+            refuse("declares " + std::to_string(info.uncompressed_size) + " bytes from " +
+                   std::to_string(info.compressed_size) + " deflated, more than deflate can give");
+            continue;
+        }
         if (stored && info.compressed_size != info.uncompressed_size) {
             refuse("stored, but its sizes differ");
             continue;

@@ -254,6 +254,11 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
          [&](Bytes& z) { both(z, 1, f::kLocalSize, f::kCentralSize, 0xfffffff0u); },
          "\"assets/zeros.bin\": declares 4294967280 bytes",
          "zeros.bin"},
+        {"a deflated entry that declares more than deflate can give",
+         {good, deflated},
+         [&](Bytes& z) { both(z, 1, f::kLocalSize, f::kCentralSize, 200 << 20); },
+         "\"assets/zeros.bin\": declares 209715200 bytes from",
+         "zeros.bin"},
         {"an encrypted entry",
          {good, picture},
          [&](Bytes& z) {
