@@ -1,6 +1,8 @@
 // A zip archive read in place: the file mapped read-only once, its central directory read by minizip,
 // stored entries handed out as views into the mapping and deflated ones inflated into a buffer.
 // Depends on minizip and zlib only (no SDL, no engine log): refusals come back as text for the caller.
+// minizip rather than libzip: it tells where an entry's data begins (unzGetCurrentFileZStreamPos64),
+// which libzip keeps to itself, and it reads through file functions we give it, so over the mapping.
 #pragma once
 
 #include <cstddef>
