@@ -125,7 +125,7 @@ std::shared_ptr<const Archive> Archive::open(const std::string& path, std::strin
     ::close(fd); // the mapping keeps the file
     const auto* begin = static_cast<const uint8_t*>(mapping->address);
     const size_t size = mapping->size;
-    return index(std::move(mapping), begin, size, error, refused);
+    return index(std::move(mapping), begin, size, true, error, refused);
 }
 
 std::shared_ptr<const Archive> Archive::fromBytes(std::vector<uint8_t> bytes, std::string& error,
@@ -133,11 +133,11 @@ std::shared_ptr<const Archive> Archive::fromBytes(std::vector<uint8_t> bytes, st
     auto copy = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     const uint8_t* begin = copy->data();
     const size_t size = copy->size();
-    return index(std::move(copy), begin, size, error, refused);
+    return index(std::move(copy), begin, size, false, error, refused);
 }
 
 std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region, const uint8_t* begin,
-                                              size_t size, std::string& error,
+                                              size_t size, bool mapped, std::string& error,
                                               std::vector<std::string>& refused) {
     Region memory{begin, size};
     zlib_filefunc64_def functions{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &memory};
@@ -150,6 +150,7 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
     archive->region_ = std::move(region);
     archive->begin_ = begin;
     archive->size_ = size;
+    archive->mapped_ = mapped;
 
     std::unordered_map<std::string, bool> seen;
     int status = unzGoToFirstFile(zip);
@@ -230,7 +231,26 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
     }
     for (size_t i = 0; i < archive->entries_.size(); ++i)
         archive->byName_.emplace(archive->entries_[i].name, i);
+    // The directory is read into entries_; the headers' pages (and all the kernel mapped around them)
+    // are not needed until an entry is read.
+    archive->release(begin, size);
     return archive;
+}
+
+// A read-only file mapping's pages stay in this process's resident set once touched (and the kernel maps
+// up to 64 KiB around each page touched): an archive read through would count whole as resident memory.
+// Read pages are dropped from the mapping instead; they stay in the page cache, and a later read of the
+// same bytes (a view still alive, the music as it streams) maps them again without reading the file.
+void Archive::release(const uint8_t* at, size_t size) const {
+    if (!mapped_ || size == 0) return;
+    constexpr uintptr_t kAround = 64 * 1024; // the kernel's fault-around window
+    const auto first = reinterpret_cast<uintptr_t>(begin_);
+    const uintptr_t from = std::max(first, reinterpret_cast<uintptr_t>(at) & ~(kAround - 1));
+    const uintptr_t to =
+        std::min(first + size_, (reinterpret_cast<uintptr_t>(at) + size + kAround - 1) & ~(kAround - 1));
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = from & ~(page - 1); // the mapping starts on a page, so this stays inside it
+    if (to > start) ::madvise(reinterpret_cast<void*>(start), to - start, MADV_DONTNEED);
 }
 
 const Entry* Archive::find(std::string_view name) const {
@@ -246,7 +266,15 @@ bool Archive::hasFolder(std::string_view folder) const {
 bool Archive::read(const Entry& entry, Bytes& out, std::string& error) const {
     const uint8_t* compressed = begin_ + entry.dataOffset;
     if (entry.stored) {
-        out = {region_, compressed, size_t(entry.size)};
+        // The view gives its pages back when its last copy goes (a decoded picture, a decoded effect).
+        struct View {
+            std::shared_ptr<const Archive> archive;
+            const uint8_t* at;
+            size_t size;
+            ~View() { archive->release(at, size); }
+        };
+        auto view = std::make_shared<View>(View{shared_from_this(), compressed, size_t(entry.size)});
+        out = {std::move(view), compressed, size_t(entry.size)};
         return true;
     }
     auto buffer = std::make_shared<std::vector<uint8_t>>(size_t(entry.size));
@@ -264,6 +292,7 @@ bool Archive::read(const Entry& entry, Bytes& out, std::string& error) const {
     const uLong produced = z.total_out;
     const bool full = z.avail_out == 0;
     inflateEnd(&z);
+    release(compressed, size_t(entry.compressedSize));
     if (result != Z_STREAM_END) {
         if (full && result != Z_DATA_ERROR)
             error = "inflates past its declared " + std::to_string(entry.size) + " bytes";

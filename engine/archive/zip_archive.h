@@ -35,7 +35,7 @@ struct Entry {
 // archive declaring more is damaged or hostile (the buffer for a deflated entry is its declared size).
 constexpr uint64_t kLargestEntry = uint64_t(256) << 20;
 
-class Archive {
+class Archive : public std::enable_shared_from_this<Archive> {
   public:
     // Maps the file and reads its directory. Null with `error` set (one line, no file name) when the file
     // is no usable archive; the entries left out are in `refused`, one line each ("name: reason").
@@ -61,12 +61,15 @@ class Archive {
   private:
     Archive() = default;
     static std::shared_ptr<const Archive> index(std::shared_ptr<const void> region, const uint8_t* begin,
-                                                size_t size, std::string& error,
+                                                size_t size, bool mapped, std::string& error,
                                                 std::vector<std::string>& refused);
+    // Gives the pages around a range of the mapping back to the page cache once read (see release()).
+    void release(const uint8_t* at, size_t size) const;
 
     std::shared_ptr<const void> region_;
     const uint8_t* begin_ = nullptr;
     size_t size_ = 0;
+    bool mapped_ = false; // a file mapping (pages to give back), not bytes in memory
     std::vector<Entry> entries_;
     std::unordered_map<std::string_view, size_t> byName_; // views into entries_' names
 };
