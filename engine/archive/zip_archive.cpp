@@ -273,8 +273,12 @@ bool Archive::read(const Entry& entry, Bytes& out, std::string& error) const {
             size_t size;
             ~View() { archive->release(at, size); }
         };
-        auto view = std::make_shared<View>(View{shared_from_this(), compressed, size_t(entry.size)});
-        out = {std::move(view), compressed, size_t(entry.size)};
+        std::shared_ptr<const View> view(new View{shared_from_this(), compressed, size_t(entry.size)});
+        auto idle = [](const void* keeper) {
+            const auto* v = static_cast<const View*>(keeper);
+            v->archive->release(v->at, v->size);
+        };
+        out = {std::move(view), compressed, size_t(entry.size), idle};
         return true;
     }
     auto buffer = std::make_shared<std::vector<uint8_t>>(size_t(entry.size));

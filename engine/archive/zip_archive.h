@@ -20,6 +20,8 @@ struct Bytes {
     std::shared_ptr<const void> keeper;
     const uint8_t* data = nullptr;
     size_t size = 0;
+    // For a view into the mapping: gives its pages back while it waits unread (called with keeper).
+    void (*idle)(const void* keeper) = nullptr;
 };
 
 struct Entry {

@@ -222,7 +222,7 @@ std::optional<AssetBytes> FileUtils::readEntry(const Place& place, const zip::En
     zip::Bytes bytes;
     std::string error;
     if (place.archive->read(entry, bytes, error))
-        return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size);
+        return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size, bytes.idle);
     if (reported().firstTime("entry:" + std::to_string(place.archiveStamp) + path))
         ENG_WARN("FileUtils: archive entry '%s' %s; treated as missing", path.c_str(), error.c_str());
     return std::nullopt;

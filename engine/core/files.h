@@ -25,8 +25,9 @@ class AssetBytes {
   public:
     AssetBytes() = default;
     explicit AssetBytes(std::vector<uint8_t> bytes);
-    AssetBytes(std::shared_ptr<const void> keeper, const uint8_t* data, size_t size)
-        : keeper_(std::move(keeper)), data_(data), size_(size) {}
+    AssetBytes(std::shared_ptr<const void> keeper, const uint8_t* data, size_t size,
+               void (*idle)(const void*) = nullptr)
+        : keeper_(std::move(keeper)), data_(data), size_(size), idle_(idle) {}
 
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }
@@ -34,11 +35,17 @@ class AssetBytes {
     const uint8_t* begin() const { return data_; }
     const uint8_t* end() const { return data_ + size_; }
     std::vector<uint8_t> toVector() const { return {begin(), end()}; }
+    // The bytes will not be read for a while (a picture waiting for its first draw): a view into the
+    // archive's mapping gives its pages back to the page cache, and a later read maps them again.
+    void idle() const {
+        if (idle_) idle_(keeper_.get());
+    }
 
   private:
     std::shared_ptr<const void> keeper_;
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
+    void (*idle_)(const void*) = nullptr;
 };
 
 class FileUtils {

@@ -161,10 +161,12 @@ Image decodePicture(const uint8_t* bytes, size_t size) {
 
 bool PendingPicture::start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h) {
     if (timing == DecodeTiming::AtCreation || !checkedPngSize(bytes.data(), bytes.size(), w, h)) return false;
-    if (timing == DecodeTiming::Ahead)
+    if (timing == DecodeTiming::Ahead) {
         decoding_ = DecodePool::instance().decode(bytes);
-    else
+    } else {
         bytes_ = bytes;
+        bytes_.idle(); // read again only at the first draw
+    }
     return true;
 }
 
