@@ -197,8 +197,9 @@ const FileUtils::Place* FileUtils::locate(const std::string& name, std::string& 
         return nullptr;
     }
     for (const Place& place : places_) {
-        if (place.archive) {
-            if ((entry = place.archive->find(place.folder + name))) {
+        if (!place.archivePath.empty()) {
+            // An archive that could not be opened holds nothing (and is no directory to look in).
+            if (place.archive && (entry = place.archive->find(place.folder + name))) {
                 path = place.archivePath + kInsideArchive + entry->name;
                 return &place;
             }

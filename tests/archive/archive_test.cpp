@@ -283,6 +283,9 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
          "zeros.bin"},
     };
     writeFile(dir + "fallback/good.txt", bytesOf("from the fallback directory"));
+    // A file in the working directory, which a place without a directory must not reach.
+    const char* kProbe = "solvane-archive-test-probe.txt";
+    writeFile(fs::current_path() / kProbe, bytesOf("beside the process"));
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,11 +305,15 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
         }
         EXPECT_EQ(log.count(c.line), 1) << "the line: " << c.line;
         EXPECT_EQ(log.lines().size(), 1u) << (log.lines().empty() ? "" : log.lines().back().text);
+        // A refused archive is no directory either: nothing is looked up beside the process.
+        files().setSearchPaths({zip});
+        EXPECT_EQ(files().fullPathForFilename(kProbe), "");
         // A repeat keeps the first entry of the name.
         if (std::string(c.what) == "a repeated name") {
             EXPECT_EQ(textOf(files().openAsset("pic.png")), "0123456789abcdef");
         }
     }
+    fs::remove(fs::current_path() / kProbe);
 }
 
 // ---- Sound from stored entries ----
