@@ -164,7 +164,7 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
         }
         const std::string_view full(name, std::min<size_t>(info.size_filename, sizeof name - 1));
         std::string shown(full.substr(0, full.find('\0')));
-        auto refuse = [&](const std::string& why) { refused.push_back("\"" + shown + "\": " + why); };
+        auto refuse = [&](const std::string& why) { refused.push_back("entry \"" + shown + "\": " + why); };
         if (info.size_filename >= sizeof name) {
             refuse("a name longer than 1023 bytes");
             continue;
@@ -226,8 +226,8 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
             error = "has a central directory that cannot be read";
             return nullptr;
         }
-        refused.push_back("the central directory breaks off after " + std::to_string(walked) +
-                          " entries; the rest are left out");
+        refused.push_back("the entries after the first " + std::to_string(walked) +
+                          " (the central directory breaks off there)");
     }
     for (size_t i = 0; i < archive->entries_.size(); ++i)
         archive->byName_.emplace(archive->entries_[i].name, i);

@@ -40,7 +40,7 @@ constexpr uint64_t kLargestEntry = uint64_t(256) << 20;
 class Archive : public std::enable_shared_from_this<Archive> {
   public:
     // Maps the file and reads its directory. Null with `error` set (one line, no file name) when the file
-    // is no usable archive; the entries left out are in `refused`, one line each ("name: reason").
+    // is no usable archive; what is left out is in `refused`, one line each ("entry \"name\": reason").
     static std::shared_ptr<const Archive> open(const std::string& path, std::string& error,
                                                std::vector<std::string>& refused);
     // The same over bytes in memory (tests, the fuzz target).

@@ -159,8 +159,7 @@ FileUtils::Place FileUtils::placeFor(const std::string& spec) const {
             ENG_WARN("FileUtils: asset archive '%s' %s; it is skipped", place.archivePath.c_str(),
                      error.c_str());
         for (const std::string& why : refused)
-            ENG_WARN("FileUtils: asset archive '%s': entry %s; left out", place.archivePath.c_str(),
-                     why.c_str());
+            ENG_WARN("FileUtils: asset archive '%s': %s; left out", place.archivePath.c_str(), why.c_str());
     }
     if (place.archive && inside == std::string::npos && place.archive->hasFolder(kApkAssetFolder))
         place.folder = kApkAssetFolder;

@@ -211,6 +211,11 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
          [&](Bytes& z) { put32(z, layout.centralHeader[1] + f::kCentralSize, 17); },
          "\"assets/pic.png\": stored, but its sizes differ",
          "pic.png"},
+        {"a central directory that breaks off after its first entry",
+         {good, picture},
+         [&](Bytes& z) { put32(z, layout.centralHeader[1], 0x12345678); },
+         "the entries after the first 1 (the central directory breaks off there); left out",
+         "pic.png"},
         {"sizes that run past the end of the archive",
          {good, picture},
          [&](Bytes& z) {
