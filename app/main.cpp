@@ -15,6 +15,9 @@
 #include "shell/game_app.h"
 
 #include <cstdio>
+#include <system_error>
+#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,6 +36,23 @@ bool holdsPack(const eng::FileUtils& files) {
 }
 
 } // namespace
+
+// A desktop without a sound card or sound server (a build machine, a virtual one): OpenAL Soft would
+// pick its ALSA output and fail to open it, and the game would fall to the null backend. Its silent
+// "null" output mixes all the same, so the window plays through OpenAL Soft there too. A choice made
+// in the environment is kept.
+static void useSilentOutputWithoutSoundCard() {
+    if (std::getenv("ALSOFT_DRIVERS")) return;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/asound", ec))
+        if (entry.path().filename().string().rfind("card", 0) == 0) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && (std::filesystem::exists(std::string(runtime) + "/pulse/native", ec) ||
+                    std::filesystem::exists(std::string(runtime) + "/pipewire-0", ec)))
+        return;
+    if (std::getenv("PULSE_SERVER")) return;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+}
 
 int main(int argc, char** argv) {
     player::Options options;
@@ -61,10 +81,12 @@ int main(int argc, char** argv) {
 
     // A window plays through the sound device; a headless run (tests, benchmarks, the monkey) is heard
     // by nobody and records on the null backend.
-    if (options.platform.headless)
+    if (options.platform.headless) {
         eng::AudioEngine::instance().init(eng::makeNullAudioBackend("a headless run"));
-    else
+    } else {
+        useSilentOutputWithoutSoundCard();
         eng::startAudio();
+    }
     eng::SdlPlatform platform;
     if (!platform.open(options.platform)) return 1;
     // The platform has reloaded the renderer already; the game only hears that it came back.

@@ -9,6 +9,8 @@
 #include "support/pack.h"
 #include "zip_writer.h"
 
+#include "audio/loopback.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -325,6 +327,7 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
 
 TEST_F(ArchiveTest, MusicAndAVoiceLinePlayFromStoredEntries) {
     testsupport::HeadlessEngine engine(64, 64);
+    audiotest::Loopback mix; // decodes and mixes for real: what is heard comes from the mapping
     const std::string zip = packArchive();
     files().setSearchPaths({zip + "!/assets/"});
     auto& audio = eng::AudioEngine::instance();
@@ -342,6 +345,10 @@ TEST_F(ArchiveTest, MusicAndAVoiceLinePlayFromStoredEntries) {
     EXPECT_EQ(audio.playingEffects(), std::vector<unsigned>{voice});
     engine.driver.step(0.5f, 1.0f / 60);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    const std::vector<float> heard = mix.render(0.5);
+    float peak = 0;
+    for (float v : heard) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << "the music and the voice are mixed from the archive's bytes";
     for (const auto& l : log.lines()) EXPECT_NE(l.level, eng::LogLevel::Warn) << l.text;
 
     // A stored sound that is no sound is found in the archive, tried, and refused with one line.

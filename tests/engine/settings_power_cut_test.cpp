@@ -56,13 +56,16 @@ TEST(SettingsPowerCut, AKillAtAnyMomentLeavesTheLastOrThePreviousCompleteWrite) 
             writeForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        // From before the child has opened the file to a few dozen writes in.
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
+        // The kill lands from before the child has opened the file to a few writes in. The child's
+        // progress is waited for, not the clock's: on a loaded machine a flush may take milliseconds.
+        int last = onDisk, g = 0;
+        const int reportsFirst = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int n = 0; n < reportsFirst && ::read(pipeFds[0], &g, sizeof g) == sizeof g; ++n) last = g;
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: status " << status;
-        int last = onDisk, g = 0;
         while (::read(pipeFds[0], &g, sizeof g) == sizeof g) last = g;
         ::close(pipeFds[0]);
 
