@@ -55,7 +55,7 @@ namespace {
 // Indices are 16 bits in ES 2.0 without an extension: a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65535;
 // Room for a frame's usual batch from the start, so that idle frames allocate nothing.
-constexpr size_t kUsualBatchVertices = 4096;
+constexpr size_t kUsualBatchVertices = 1024;
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -164,6 +164,16 @@ std::string GlesRenderDevice::currentContextDescription() {
     return std::string(glString(GL_VERSION)) + " on " + glString(GL_RENDERER);
 }
 
+std::string GlesRenderDevice::currentRenderer() {
+    return glString(GL_RENDERER);
+}
+
+bool isSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 std::unique_ptr<GlesRenderDevice> GlesRenderDevice::create(int w, int h) {
     const char* version = glString(GL_VERSION);
     if (!*version) {
@@ -177,8 +187,10 @@ std::unique_ptr<GlesRenderDevice> GlesRenderDevice::create(int w, int h) {
     }
     std::unique_ptr<GlesRenderDevice> d(new GlesRenderDevice());
     d->width_ = std::max(1, w), d->height_ = std::max(1, h);
-    d->vertices_.reserve(kUsualBatchVertices);
-    d->indices_.reserve(kUsualBatchVertices * 3 / 2);
+    for (Batch& batch : d->batches_) {
+        batch.vertices.reserve(kUsualBatchVertices);
+        batch.indices.reserve(kUsualBatchVertices * 3 / 2);
+    }
     if (!d->buildPipeline()) return nullptr;
     ENG_LOG("GLES device: %s on %s, %dx%d", version, glString(GL_RENDERER), d->width_, d->height_);
     return d;
@@ -301,9 +313,12 @@ void GlesRenderDevice::reloadState() {
 }
 
 void GlesRenderDevice::setOutputSize(int w, int h) {
-    flush();
     width_ = std::max(1, w), height_ = std::max(1, h);
-    if (!target_) bindTarget(nullptr);
+    // Between frames nothing is bound yet (the context may be a new one): the next frame binds.
+    if (frameOpen_ && !target_) {
+        flush();
+        bindTarget(nullptr);
+    }
 }
 
 // --- textures --------------------------------------------------------------------------------------
@@ -397,7 +412,8 @@ RefPtr<Texture> GlesRenderDevice::createTarget(int w, int h) {
 }
 
 void GlesRenderDevice::textureGone(GlesTexture* tex) {
-    if (batchTexture_ == tex) flush();
+    for (size_t k = 0; k < pending_; ++k)
+        if (batches_[k].texture == tex) flush();
     if (target_ == tex) setTarget(nullptr);
     live_.erase(tex);
     // After a loss the names are the old context's: nothing to delete there.
@@ -468,48 +484,88 @@ void GlesRenderDevice::useBlend(BlendMode b) {
     }
 }
 
+namespace {
+
+// The triangles' box with a pixel's margin for the rasteriser's rounding.
+PixelBox boxOf(const Vertex* v, int n) {
+    PixelBox b{v[0].pos.x, v[0].pos.y, v[0].pos.x, v[0].pos.y};
+    for (int i = 1; i < n; ++i) {
+        b.x0 = std::min(b.x0, v[i].pos.x), b.x1 = std::max(b.x1, v[i].pos.x);
+        b.y0 = std::min(b.y0, v[i].pos.y), b.y1 = std::max(b.y1, v[i].pos.y);
+    }
+    return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1};
+}
+
+} // namespace
+
 void GlesRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const int* idx, int ni,
                                      BlendMode b) {
     if (n <= 0 || ni <= 0 || size_t(n) > kMaxBatchVertices) return;
+    for (int i = 0; i < ni; ++i)
+        if (idx[i] < 0 || idx[i] >= n) return;
+    // Parked far away or wholly outside the target: nothing to draw, no call to spend.
+    const PixelBox box = boxOf(v, n);
+    const float w = target_ ? float(target_->width()) : float(width_);
+    const float h = target_ ? float(target_->height()) : float(height_);
+    if (!box.meets({0, 0, w, h})) return;
     auto* t = static_cast<GlesTexture*>(tex);
     if (t && t->name() == 0) return; // a picture that could not be made
     if (!frameOpen_) setTarget(target_);
-    if (t != batchTexture_ || b != batchBlend_ || vertices_.size() + size_t(n) > kMaxBatchVertices) flush();
-    batchTexture_ = t;
-    batchBlend_ = b;
-    const size_t base = vertices_.size();
-    vertices_.insert(vertices_.end(), v, v + n);
-    if (n == 4) snapUpright(&vertices_[base]);
-    for (int i = 0; i < ni; ++i) {
-        if (idx[i] < 0 || idx[i] >= n) {
-            vertices_.resize(base);
-            indices_.resize(indices_.size() - size_t(i));
-            return;
+
+    // The draw joins the latest batch of its texture and blend mode unless a batch after that one
+    // overlaps it: draws that do not overlap give the same pixels in either order.
+    Batch* into = nullptr;
+    for (size_t k = pending_; k-- > 0;) {
+        Batch& batch = batches_[k];
+        if (batch.texture == t && batch.blend == b &&
+            batch.vertices.size() + size_t(n) <= kMaxBatchVertices) {
+            into = &batch;
+            break;
         }
-        indices_.push_back(uint16_t(base + size_t(idx[i])));
+        if (batch.box.meets(box)) break;
     }
+    if (!into) {
+        if (pending_ == batches_.size()) flush();
+        into = &batches_[pending_++];
+        into->texture = t, into->blend = b;
+        into->box = box;
+    }
+    PixelBox& grown = into->box;
+    grown = {std::min(grown.x0, box.x0), std::min(grown.y0, box.y0), std::max(grown.x1, box.x1),
+             std::max(grown.y1, box.y1)};
+    const size_t base = into->vertices.size();
+    into->vertices.insert(into->vertices.end(), v, v + n);
+    if (n == 4) snapUpright(&into->vertices[base]);
+    for (int i = 0; i < ni; ++i) into->indices.push_back(uint16_t(base + size_t(idx[i])));
     if (target_) static_cast<GlesTexture*>(target_)->drawnSinceKept = true;
 }
 
 void GlesRenderDevice::flush() {
-    if (indices_.empty()) {
-        vertices_.clear();
-        return;
+    for (size_t k = 0; k < pending_; ++k) {
+        Batch& batch = batches_[k];
+        if (!batch.indices.empty()) send(batch);
+        batch.vertices.clear();
+        batch.indices.clear();
+        batch.texture = nullptr;
     }
-    useBlend(batchBlend_);
-    const unsigned name = batchTexture_ ? batchTexture_->tex : white_;
+    pending_ = 0;
+}
+
+void GlesRenderDevice::send(const Batch& batch) {
+    useBlend(batch.blend);
+    const unsigned name = batch.texture ? batch.texture->tex : white_;
     if (boundTexture_ != name || sizedFor_ != name) {
         glBindTexture(GL_TEXTURE_2D, name);
         boundTexture_ = sizedFor_ = name;
-        glUniform2f(textureSize_, batchTexture_ ? float(batchTexture_->width()) : 1.0f,
-                    batchTexture_ ? float(batchTexture_->height()) : 1.0f);
+        glUniform2f(textureSize_, batch.texture ? float(batch.texture->width()) : 1.0f,
+                    batch.texture ? float(batch.texture->height()) : 1.0f);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(Vertex)), batch.vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint16_t)),
+                 batch.indices.data(), GL_STREAM_DRAW);
     const auto stride = GLsizei(sizeof(Vertex));
     glEnableVertexAttribArray(kPos);
     glEnableVertexAttribArray(kColor);
@@ -520,11 +576,9 @@ void GlesRenderDevice::flush() {
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
     ++frameDrawCalls_;
     ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
     checkErrors("drawing");
 }
 

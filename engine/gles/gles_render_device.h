@@ -7,6 +7,7 @@
 #include "core/render.h"
 #include "picture/picture_decoding.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,15 @@ namespace eng {
 
 class GlesTexture;
 
+// A box in target pixels (y down), for the batches' overlap test.
+struct PixelBox {
+    float x0, y0, x1, y1;
+    bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Whether a GL renderer string names a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool isSoftwareRasteriser(const std::string& renderer);
+
 class GlesRenderDevice : public RenderDevice {
   public:
     // A device on the context current on this thread, drawing a screen of w x h pixels; null after one
@@ -25,6 +35,8 @@ class GlesRenderDevice : public RenderDevice {
     static std::unique_ptr<GlesRenderDevice> create(int w, int h);
     // The version and renderer strings of the current context, empty when none is current.
     static std::string currentContextDescription();
+    // The current context's renderer string ("llvmpipe (LLVM 15...)", a GPU's name), empty without one.
+    static std::string currentRenderer();
     ~GlesRenderDevice() override;
 
     RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) override;
@@ -57,6 +69,9 @@ class GlesRenderDevice : public RenderDevice {
   private:
     GlesRenderDevice() = default;
     friend class GlesTexture;
+
+    // Whether a GL renderer string names a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+    bool isSoftwareRasteriser(const std::string& renderer);
     bool buildPipeline();
     bool upload(GlesTexture* tex, const Image& image);
     bool makeTargetStorage(GlesTexture* tex, const uint8_t* pixels);
@@ -81,11 +96,18 @@ class GlesRenderDevice : public RenderDevice {
 
     unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
     int projection_ = -1, sampler_ = -1, textureSize_ = -1;
-    // The batch: consecutive triangles of one texture and blend mode into one target.
-    std::vector<Vertex> vertices_;
-    std::vector<uint16_t> indices_;
-    GlesTexture* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    // The batches waiting for the target, in drawing order: triangles of one texture and blend mode
+    // each, with the box they cover.
+    struct Batch {
+        GlesTexture* texture = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        PixelBox box{};
+    };
+    void send(const Batch& batch);
+    std::array<Batch, 16> batches_;
+    size_t pending_ = 0;
     int currentBlend_ = -1; // the blend state GL has, as a BlendMode, or -1 when unknown
     unsigned boundTexture_ = 0;
     unsigned sizedFor_ = 0; // the texture whose size the shader has
