@@ -75,9 +75,11 @@ class SameFrames : public hairtest::HairFixture {
     using HairFixture::drop;
     using HairFixture::finger;
     using HairFixture::open;
+    using HairFixture::scene;
     using HairFixture::openHair;
     using HairFixture::rubShampoo;
     using HairFixture::step;
+    using HairFixture::stroke;
     using HairFixture::style1StrokesTo;
     eng::Sprite* spriteOf(const std::string& picture) const { return SceneFixture::sprite(picture, 0); }
     void tapAt(const eng::Node* n) { driver().tap(testsupport::centreOf(n)); }
@@ -114,6 +116,21 @@ void selectionIn(SameFrames& f, int language) {
 void titleAtRest(SameFrames& f) {
     f.open(solvane::SceneId::Title);
     f.step(3.0f);
+}
+
+// The title's settings panel opened and the share button pressed: the saved picture is written.
+void sharedPicture(SameFrames& f) {
+    titleAtRest(f);
+    auto item = [&f](int tag) -> eng::MenuItemImage* {
+        for (auto* i : testsupport::nodesOf<eng::MenuItemImage>(f.scene()))
+            if (i->tag() == tag) return i;
+        return nullptr;
+    };
+    constexpr int kSettingsButton = 1000, kShareButton = 1003;
+    f.tapAt(item(kSettingsButton));
+    f.step(1.1f);
+    f.tapAt(item(kShareButton));
+    f.step(0.5f);
 }
 
 void hairWithFoam(SameFrames& f, int style) {
@@ -181,6 +198,17 @@ const Moment kMoments[] = {
          f.style1StrokesTo(1);
          f.strokeUnfinished();
      }},
+    {"a clip",
+     [](SameFrames& f) {
+         f.style1StrokesTo(25);
+         f.drop(hairtest::kRubberBand, {270, 325});
+         f.drop(hairtest::kRubberBand, {419, 437});
+         f.drop(hairtest::kRubber, {402, 589});
+         f.stroke();
+         f.step(0.6f);
+         f.drop(hairtest::kHairPin, {464, 520});
+     }},
+    {"the share's saved picture", sharedPicture, "Image_Save.png"},
     {"a band",
      [](SameFrames& f) {
          f.style1StrokesTo(25);
