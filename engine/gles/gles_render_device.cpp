@@ -1,5 +1,5 @@
-// OpenGL ES 2.0 render device: one shader (texel times vertex colour), a streamed vertex and index
-// buffer, batches of consecutive triangles of one texture and blend mode, framebuffer objects for
+// OpenGL ES 2.0 render device: one shader (texel times vertex colour), vertices streamed from client-side
+// arrays, batches of consecutive triangles of one texture and blend mode, framebuffer objects for
 // render targets, and what a lost context needs to be rebuilt (picture bytes, images, target pixels).
 #include "gles_render_device.h"
 
@@ -43,7 +43,16 @@ class GlesTexture : public Texture {
     // image it was created from, or (a target) its pixels at the last present.
     std::vector<uint8_t> source;
     Image image;
-    bool drawnSinceKept = false; // a target drawn into since its pixels were last kept
+    // A target's pixels drawn since they were last kept, in target pixels (empty: none).
+    PixelBox drawnSinceKept{0, 0, 0, 0};
+    void drawnOver(const PixelBox& b) {
+        if (drawnSinceKept.x1 <= drawnSinceKept.x0) {
+            drawnSinceKept = b;
+            return;
+        }
+        drawnSinceKept = {std::min(drawnSinceKept.x0, b.x0), std::min(drawnSinceKept.y0, b.y0),
+                          std::max(drawnSinceKept.x1, b.x1), std::max(drawnSinceKept.y1, b.y1)};
+    }
     std::string label;
 
   private:
@@ -220,8 +229,6 @@ bool GlesRenderDevice::buildPipeline() {
     projection_ = glGetUniformLocation(program_, "u_projection");
     sampler_ = glGetUniformLocation(program_, "u_texture");
     textureSize_ = glGetUniformLocation(program_, "u_textureSize");
-    glGenBuffers(1, &vertexBuffer_);
-    glGenBuffers(1, &indexBuffer_);
     // Flat colour is the white texel times the colour: one shader and one batch for both.
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -252,8 +259,6 @@ GlesRenderDevice::~GlesRenderDevice() {
     for (GlesTexture* t : std::set<GlesTexture*>(live_)) t->forget();
     if (ownsCurrentNames()) {
         glDeleteProgram(program_);
-        glDeleteBuffers(1, &vertexBuffer_);
-        glDeleteBuffers(1, &indexBuffer_);
         glDeleteTextures(1, &white_);
     }
 }
@@ -296,7 +301,7 @@ void GlesRenderDevice::reloadState() {
         t->tex = 0, t->framebuffer = 0;
         if (t->isTarget()) {
             makeTargetStorage(t, t->image.empty() ? nullptr : t->image.rgba.data());
-            t->drawnSinceKept = false;
+            t->drawnSinceKept = {0, 0, 0, 0};
             ++targets;
         } else if (!t->image.empty()) {
             upload(t, t->image);
@@ -463,7 +468,9 @@ void GlesRenderDevice::clear(Color4B c) {
     if (!frameOpen_) setTarget(target_);
     glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (target_) static_cast<GlesTexture*>(target_)->drawnSinceKept = true;
+    if (target_)
+        static_cast<GlesTexture*>(target_)->drawnOver(
+            {0, 0, float(target_->width()), float(target_->height())});
 }
 
 void GlesRenderDevice::useBlend(BlendMode b) {
@@ -537,7 +544,7 @@ void GlesRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const
     into->vertices.insert(into->vertices.end(), v, v + n);
     if (n == 4) snapUpright(&into->vertices[base]);
     for (int i = 0; i < ni; ++i) into->indices.push_back(uint16_t(base + size_t(idx[i])));
-    if (target_) static_cast<GlesTexture*>(target_)->drawnSinceKept = true;
+    if (target_) static_cast<GlesTexture*>(target_)->drawnOver(box);
 }
 
 void GlesRenderDevice::flush() {
@@ -560,23 +567,19 @@ void GlesRenderDevice::send(const Batch& batch) {
         glUniform2f(textureSize_, batch.texture ? float(batch.texture->width()) : 1.0f,
                     batch.texture ? float(batch.texture->height()) : 1.0f);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(Vertex)), batch.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint16_t)),
-                 batch.indices.data(), GL_STREAM_DRAW);
+    // Client-side arrays: the driver copies them into its own upload ring, which a buffer object
+    // re-specified per batch would make it allocate anew each time.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const auto stride = GLsizei(sizeof(Vertex));
+    const auto* base = reinterpret_cast<const uint8_t*>(batch.vertices.data());
     glEnableVertexAttribArray(kPos);
     glEnableVertexAttribArray(kColor);
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, pos));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, color));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, uv));
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());
     ++frameDrawCalls_;
     ++drawCalls_;
     checkErrors("drawing");
@@ -622,13 +625,29 @@ Image GlesRenderDevice::readScreen() {
 }
 
 // Targets drawn into this frame keep their pixels in memory: a context can be lost at any time, and
-// the half-done painting in a target must come back with it.
+// the half-done painting in a target must come back with it. Only the rows and columns drawn over are
+// read back (a stroke's few dots, not the whole target every frame).
 void GlesRenderDevice::keepTargetPixels() {
     for (GlesTexture* t : live_) {
-        if (!t->isTarget() || !t->drawnSinceKept) continue;
-        readPixelsInto(t, t->image);
-        t->drawnSinceKept = false;
+        const PixelBox d = t->drawnSinceKept;
+        if (!t->isTarget() || d.x1 <= d.x0 || t->framebuffer == 0) continue;
+        t->drawnSinceKept = {0, 0, 0, 0};
+        const int x0 = std::clamp(int(std::floor(d.x0)), 0, t->width());
+        const int y0 = std::clamp(int(std::floor(d.y0)), 0, t->height());
+        const int x1 = std::clamp(int(std::ceil(d.x1)), 0, t->width());
+        const int y1 = std::clamp(int(std::ceil(d.y1)), 0, t->height());
+        if (x1 <= x0 || y1 <= y0) continue;
+        const size_t rowBytes = size_t(x1 - x0) * 4;
+        keptRows_.resize(rowBytes * size_t(y1 - y0));
+        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        // Target rows top first are GL's rows from the bottom: no flip.
+        glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, keptRows_.data());
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(&t->image.rgba[(size_t(y) * size_t(t->width()) + size_t(x0)) * 4],
+                        &keptRows_[size_t(y - y0) * rowBytes], rowBytes);
     }
+    bindTarget(target_);
+    checkErrors("keeping the targets' pixels");
 }
 
 void GlesRenderDevice::present() {

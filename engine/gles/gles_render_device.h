@@ -52,7 +52,7 @@ class GlesRenderDevice : public RenderDevice {
     Image readScreen() override;
     Size outputSize() const override { return {float(width_), float(height_)}; }
     void present() override;
-    // On a context that was re-created: shaders, buffers, every texture and every render target
+    // On a context that was re-created: the shader, every texture and every render target
     // (with the pixels it had at the last present) are made again. On the same context: the binding
     // and draw state only.
     void reloadState() override;
@@ -94,7 +94,7 @@ class GlesRenderDevice : public RenderDevice {
     std::set<GlesTexture*> live_;
     void* context_ = nullptr; // the EGL context the names belong to, where EGL is what made it
 
-    unsigned program_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, white_ = 0;
+    unsigned program_ = 0, white_ = 0;
     int projection_ = -1, sampler_ = -1, textureSize_ = -1;
     // The batches waiting for the target, in drawing order: triangles of one texture and blend mode
     // each, with the box they cover.
@@ -114,6 +114,7 @@ class GlesRenderDevice : public RenderDevice {
     int frameDrawCalls_ = 0, lastFrameDrawCalls_ = 0;
     uint64_t drawCalls_ = 0;
     std::set<std::pair<std::string, unsigned>> reportedErrors_;
+    std::vector<uint8_t> keptRows_; // the rows of a target read back at present, reused
 };
 
 } // namespace eng
