@@ -655,8 +655,8 @@ void GlesRenderDevice::present() {
     keepTargetPixels();
     lastFrameDrawCalls_ = frameDrawCalls_;
     frameDrawCalls_ = 0;
+    // The buffers are swapped by whoever owns the surface: a host's GL view, the desktop's window.
     frameOpen_ = false;
-    if (swap_) swap_();
 }
 
 } // namespace eng

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,8 +59,6 @@ class GlesRenderDevice : public RenderDevice {
 
     // The surface changed size (a window resized, a host's surface changed).
     void setOutputSize(int w, int h);
-    // Called at the end of present(), e.g. a window's buffer swap; a host's view swaps by itself.
-    void setSwap(std::function<void()> swap) { swap_ = std::move(swap); }
     void setDecodeTiming(DecodeTiming t) { timing_ = t; }
     // Draw calls since the device was made.
     uint64_t drawCalls() const { return drawCalls_; }
@@ -90,7 +87,6 @@ class GlesRenderDevice : public RenderDevice {
     unsigned screenFramebuffer_ = 0; // the framebuffer bound when the frame started
     bool frameOpen_ = false;
     DecodeTiming timing_ = DecodeTiming::AtCreation;
-    std::function<void()> swap_;
     std::set<GlesTexture*> live_;
     void* context_ = nullptr; // the EGL context the names belong to, where EGL is what made it
 

@@ -142,7 +142,6 @@ bool SdlPlatform::openGles() {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         gles = GlesRenderDevice::create(w, h);
-        if (gles) gles->setSwap([window = window_] { SDL_GL_SwapWindow(window); });
     }
     if (!gles) return false;
     gles_ = gles.get();
@@ -210,6 +209,10 @@ void SdlPlatform::handleEvents() {
 }
 
 bool SdlPlatform::frame() {
+    // The GL window shows the last frame drawn now, not at its present: until here its pixels can be
+    // read back (screenshots, shots), which a swap would leave undefined.
+    if (swapDue_) SDL_GL_SwapWindow(window_);
+    swapDue_ = false;
     if (quit_ || Application::quitRequested()) return false;
     auto& d = Director::instance();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -237,6 +240,7 @@ bool SdlPlatform::frame() {
     // A paused director draws nothing, as on a device.
     const bool drawn = !(config_.headless && config_.fast) && d.isAnimating();
     if (drawn) d.drawScene();
+    swapDue_ = drawn && gles_ && window_;
     const uint64_t end = SDL_GetPerformanceCounter();
     if (onFrame_) {
         onFrame_({double(updated - start) / freq, double(end - updated) / freq, double(end - start) / freq,
@@ -260,14 +264,9 @@ int SdlPlatform::run() {
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {
-    // A window's GL buffers are undefined after a swap: the frame is read before it is shown.
-    if (gles_ && window_) gles_->setSwap(nullptr);
     Director::instance().drawScene();
+    swapDue_ = gles_ && window_;
     Image img = device_->readScreen();
-    if (gles_ && window_) {
-        SDL_GL_SwapWindow(window_);
-        gles_->setSwap([window = window_] { SDL_GL_SwapWindow(window); });
-    }
     if (img.empty() || !writePng(img, path)) {
         ENG_ERROR("screenshot %s not written", path.c_str());
         return false;

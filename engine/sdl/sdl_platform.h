@@ -75,6 +75,7 @@ class SdlPlatform {
     std::unique_ptr<EglOffscreen> egl_;
     std::unique_ptr<RenderDevice> device_;
     GlesRenderDevice* gles_ = nullptr;
+    bool swapDue_ = false; // a GL window's frame drawn and not yet shown
     std::function<void()> onReset_;
     std::function<void(const FrameTimes&)> onFrame_;
     bool mouseDown_ = false;
