@@ -9,6 +9,7 @@ SOLVANE_PACKAGES=(
   libpugixml-dev zlib1g-dev libminizip-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core fonts-lobster fonttools
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xdotool

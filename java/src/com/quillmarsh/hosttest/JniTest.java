@@ -76,6 +76,7 @@ public final class JniTest {
         popupChoiceUsedByTheNextStart();
         shareSavesThePicture();
         if (!archive.isEmpty()) playFromTheApk();
+        spaDrawnOnTheHostsGlSurface();
     }
 
     // The assets inside the app's archive, named as an Android host names them (sourceDir!/assets/).
@@ -88,6 +89,55 @@ public final class JniTest {
         c.absent("not found");
         c.absent("asset archive");
         c.done();
+    }
+
+    // How far the GL surface's frame may stray from the offscreen software frame, per channel and in
+    // share of pixels: the rounding of 8-bit blending and of nearest-texel picks on scaled pictures
+    // (the library's own pixel comparison states the same bounds and why).
+    static final int BLEND_LEVELS = 3;
+    static final double RESAMPLED_SHARE = 0.02;
+
+    void spaDrawnOnTheHostsGlSurface() throws Exception {
+        Path glDir = freshDir(), softwareDir = freshDir();
+        Run gl = run("host-surface-spa", "en", glDir, classPath());
+        Run software = run("offscreen-spa", "en", softwareDir, classPath());
+        Check c = new Check("the spa drawn on the host's GL surface, as the offscreen device draws it", gl);
+        c.inOrder("drawing on the host's GL surface", "MARK spa frame", "MARK second nativeInit on a new context",
+                "GLES device rebuilt on a new context", "GL context re-created; the running scene is kept");
+        c.count("GL error", 0);
+        c.hostCount("GoogleAnalytics.sendScreen(Solvane_Spa_view)", 1);
+        Check s = new Check("the spa drawn offscreen when no GL context is current", software);
+        s.count("no GL context is current on the render thread; drawing offscreen with the software device", 1);
+        Path glFrame = glDir.resolve("spa.png"), again = glDir.resolve("spa-again.png");
+        Path softwareFrame = softwareDir.resolve("spa.png");
+        for (Path p : List.of(glFrame, again, softwareFrame))
+            if (!Files.exists(p)) c.problems.add("no " + p);
+        if (c.problems.isEmpty()) {
+            var a = ImageIO.read(glFrame.toFile());
+            var b = ImageIO.read(softwareFrame.toFile());
+            var d = ImageIO.read(again.toFile());
+            long beyond = 0, changed = 0;
+            java.util.Set<Integer> colours = new java.util.HashSet<>();
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x) {
+                    int p = a.getRGB(x, y), q = b.getRGB(x, y);
+                    int worst = 0;
+                    for (int shift = 0; shift <= 16; shift += 8)
+                        worst = Math.max(worst, Math.abs(((p >> shift) & 255) - ((q >> shift) & 255)));
+                    if (worst > BLEND_LEVELS) ++beyond;
+                    if (d.getRGB(x, y) != p) ++changed;
+                    colours.add(p);
+                }
+            // A drawn spa has thousands of colours; a black or blank surface has one.
+            if (colours.size() < 1000) c.problems.add("the GL frame has only " + colours.size() + " colours");
+            double share = (double) beyond / (a.getWidth() * a.getHeight());
+            if (share > RESAMPLED_SHARE)
+                c.problems.add(String.format("%.2f%% of the GL frame's pixels differ from the software frame's",
+                        share * 100));
+            if (changed != 0) c.problems.add(changed + " pixels changed after the new context");
+        }
+        c.done();
+        s.done();
     }
 
     void playToAChosenStyle() throws Exception {
