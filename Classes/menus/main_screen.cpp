@@ -56,7 +56,6 @@ enum PanelTag { kSettingTag = 1000, kSoundTag = 1002, kShareTag = 1003 };
 constexpr int kPanelZ = LanguageSelection::kZOrder - 1;
 constexpr int kParticlesZ = 100;
 
-
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
 }
@@ -163,10 +162,15 @@ void Main_Screen::build() {
 
 // --- attention cycle, voice, particles -------------------------------------------------------------
 
-void Main_Screen::pulse(eng::Node* button) {
-    const float m = meanScale();
-    button->runAction(eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
-                                     eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)}));
+void Main_Screen::pulse(eng::Node* button, eng::RefPtr<eng::Action>& kept) {
+    if (kept) {
+        button->stopAction(kept.get()); // a pulse still running starts again
+    } else {
+        const float m = meanScale();
+        kept = eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
+                              eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)});
+    }
+    button->runAction(kept);
 }
 
 void Main_Screen::Button_Animation() {
@@ -176,14 +180,14 @@ void Main_Screen::Button_Animation() {
         break;
     case 2:
         buttonAnimationStep = 3;
-        pulse(languageButton);
+        pulse(languageButton, languagePulse);
         break;
     case 3:
         buttonAnimationStep = 4;
         break;
     default:
         buttonAnimationStep = 1;
-        pulse(playButton);
+        pulse(playButton, playPulse);
         break;
     }
 }

@@ -123,8 +123,11 @@ void SdlRenderDevice::decodePending(SdlTexture* tex) {
 }
 
 bool SdlRenderDevice::fill(SdlTexture* tex, const Image& img) {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    // The software renderer hands out a streaming texture's own pixels when it is locked: the shortcuts
+    // blend from them without a second copy.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat,
+                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
     if (!t) {
         ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
         return false;
@@ -135,7 +138,12 @@ bool SdlRenderDevice::fill(SdlTexture* tex, const Image& img) {
     SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     tex->tex = t;
-    tex->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    if (software_) {
+        tex->runs.find(pixels.data(), img.width, img.height, img.width);
+        tex->opaque = tex->runs.allOpaque();
+    } else {
+        tex->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    }
     constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
     if (software_ && pixels.size() <= kMaxKeptTexels) tex->texels = std::move(pixels);
     return true;
@@ -240,8 +248,9 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
         int shownW = tex->width(), shownH = tex->height();
         // The renderer cuts the rectangle to whole pixels.
         const int x = int(dst.x), y = int(dst.y);
-        if (SDL_Texture* copy = scaledCopy(tex, w, h)) {
-            t = copy;
+        const soft::AlphaRuns* runs = &tex->runs;
+        if (const ScaledCopy* copy = scaledCopy(tex, w, h)) {
+            t = copy->tex, runs = &copy->runs;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));
         } else if (target_ && (int(dst.w) != shownW || int(dst.h) != shownH) &&
                    !crossesEdge(x, y, int(dst.w), int(dst.h)) &&
@@ -252,16 +261,17 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
             // Stretched over an edge of the target, the renderer stretches into a scratch surface of
             // the cut size first and blends that; a kept copy of that size is the same without a
             // surface made and freed per draw.
-            if (SDL_Texture* copy = copyAtSize(tex, int(dst.w), int(dst.h))) {
-                t = copy;
+            if (const ScaledCopy* copy = copyAtSize(tex, int(dst.w), int(dst.h))) {
+                t = copy->tex, runs = &copy->runs;
                 shownW = int(dst.w), shownH = int(dst.h);
                 dst = {float(x), float(y), float(shownW), float(shownH)};
             }
         }
         // Unscaled, an opaque picture at full opacity replaces the pixels under it whether blended or
         // not; not blending is a plain copy.
-        const bool copiesPixels = shortcuts_ && tex->opaque && c.a == 255 && b == BlendMode::Alpha &&
-                                  int(dst.w) == shownW && int(dst.h) == shownH;
+        const bool unscaled = int(dst.w) == shownW && int(dst.h) == shownH;
+        const bool copiesPixels =
+            shortcuts_ && tex->opaque && c.a == 255 && b == BlendMode::Alpha && unscaled;
         if (!target_) {
             const Size out = outputSize();
             if (copiesPixels && x <= 0 && y <= 0 && float(x + shownW) >= out.width &&
@@ -271,17 +281,21 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 clearIfPending();
         }
         flushStamps();
+        if (unscaled && blitIntoScreen(t, *runs, x, y, c, b)) return true;
         tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
         flushStamps();
         if (!target_) clearIfPending();
+        tex->lastTurnedDraw = frame_;
         if (const TurnedCopy* copy = turnedCopy(tex, w, h, angle, flip)) {
             const int x = int(dst.x) - copy->offsetX, y = int(dst.y) - copy->offsetY;
             for (const TurnedCopy::Band& band : copy->bands) {
                 const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
+                if (blitIntoScreen(band.tex, band.runs, at.x, at.y, c, b)) continue;
                 tint(band.tex, sdlBlend(b));
                 SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
+                sdlDrew();
             }
         } else {
             tint(t, sdlBlend(b));

@@ -3,6 +3,7 @@
 
 #include "core/render.h"
 #include "picture/picture_decoding.h"
+#include "soft_blit.h"
 
 #include <SDL.h>
 
@@ -40,6 +41,11 @@ class SdlTexture : public Texture {
     std::string name;
     // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
     bool opaque = false;
+    // Where its rows are clear, opaque or translucent, on the software renderer (whose textures are then
+    // streaming ones, whose pixels can be read).
+    soft::AlphaRuns runs;
+    // The last frame it was drawn turned or mirrored: its turned copies are kept while it is.
+    uint64_t lastTurnedDraw = 0;
     // The ARGB pixels of a small picture, kept for the particle blitter.
     std::vector<uint32_t> texels;
 

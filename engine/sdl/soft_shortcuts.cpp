@@ -29,27 +29,32 @@ void clearForPlainCopy(SDL_Renderer* renderer, SDL_Texture* picture) {
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
 }
 
+// A surface's 32-bit pixels as a whole target.
+soft::PixelArea wholeArea(SDL_Surface* s) {
+    return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, 0, 0, s->w, s->h};
+}
+
 } // namespace
 
 // The software renderer blends a scaled picture through its slow generic blitter, three to four
 // times the cost of an unscaled one. Scaled pictures are therefore stretched once into a copy of the
 // size they are drawn at, and the copy is blended unscaled; every scaled picture takes this one path,
 // so a frame looks the same whether its copies are new or kept. Copies not drawn for a while go.
-SDL_Texture* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
+const SdlRenderDevice::ScaledCopy* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
     return copyAtSize(tex, iw, ih);
 }
 
-SDL_Texture* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
-    constexpr size_t kMaxCopiedPixels = size_t(24) << 20; // about 96 MB
-    if (!software_ || tex->isTarget()) return nullptr;    // a target's pixels change
+const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
+    constexpr size_t kMaxCopiedPixels = kScaledCopyBudget / 4;
+    if (!software_ || tex->isTarget()) return nullptr; // a target's pixels change
     if (iw <= 0 || ih <= 0 || (iw == tex->width() && ih == tex->height()) ||
-        size_t(iw) * ih > kMaxCopiedPixels / 4)
+        size_t(iw) * ih > kMaxCopiedPixels / 2)
         return nullptr;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
-    if (copy.tex) return copy.tex;
+    if (copy.tex) return &copy;
 
     while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
@@ -62,16 +67,32 @@ SDL_Texture* SdlRenderDevice::copyAtSize(SdlTexture* tex, int iw, int ih) {
     clearForPlainCopy(renderer_, tex->sdl());
     SDL_RenderCopy(renderer_, tex->sdl(), nullptr, nullptr);
     sdlDrew();
+    // The stretched pixels read back into a streaming texture, whose pixels the screen's blending reads;
+    // the target stays where they cannot be read.
+    std::vector<uint32_t> pixels(size_t(iw) * size_t(ih));
+    SDL_Texture* readable = nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), iw * 4) == 0)
+        readable = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, iw, ih);
     SDL_SetRenderTarget(renderer_, raw(target_));
+    if (readable) {
+        SDL_UpdateTexture(readable, nullptr, pixels.data(), iw * 4);
+        SDL_DestroyTexture(made);
+        made = readable;
+        copy.runs.find(pixels.data(), iw, ih, iw);
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.tex = made;
     scaledPixels_ += size_t(iw) * ih;
-    return made;
+    return &copy;
 }
 
 void SdlRenderDevice::dropStaleCopies() {
     constexpr uint64_t kKeepFrames = 60;
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (frame_ - it->second.lastUse <= kKeepFrames) {
+        // A turned copy stays while its picture is still drawn turned: a sway that comes to rest at the
+        // same angle every round finds it there again.
+        const SdlTexture* picture = std::get<0>(it->first);
+        if (frame_ - it->second.lastUse <= kKeepFrames || frame_ - picture->lastTurnedDraw <= kKeepFrames) {
             ++it;
             continue;
         }
@@ -88,6 +109,20 @@ void SdlRenderDevice::dropStaleCopies() {
         scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
+}
+
+// The turned copy drawn longest ago, not one drawn in this frame.
+bool SdlRenderDevice::evictOldestTurnedCopy() {
+    auto oldest = turned_.end();
+    for (auto it = turned_.begin(); it != turned_.end(); ++it)
+        if (it->second.lastUse < frame_ &&
+            (oldest == turned_.end() || it->second.lastUse < oldest->second.lastUse))
+            oldest = it;
+    if (oldest == turned_.end()) return false;
+    turnedPixels_ -= oldest->second.pixels;
+    destroyBands(oldest->second);
+    turned_.erase(oldest);
+    return true;
 }
 
 bool SdlRenderDevice::evictOldestCopy() {
@@ -127,7 +162,6 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
 // pixels as the renderer's own turn.
 const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, float w, float h,
                                                                double angle, int flip) {
-    constexpr size_t kMaxTurnedPixels = size_t(24) << 20; // about 96 MB
     if (!software_ || !shortcuts_ || tex->isTarget()) return nullptr;
     uint32_t wBits, hBits;
     uint64_t angleBits;
@@ -139,21 +173,31 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         found->second.lastUse = frame_;
         return &found->second;
     }
-    // Only once the angle has held for a frame: a picture that keeps turning is turned by SDL each time.
-    bool heldStill = false, seenNow = false;
-    for (const Sighting& s : sightings_)
-        if (s.key == key) (s.frame < frame_ ? heldStill : seenNow) = true;
-    if (!heldStill) {
-        if (!seenNow) sightings_[nextSighting_++ % sightings_.size()] = {key, frame_};
-        return nullptr;
+    // Only once the angle has held for a few frames in a row: a picture that keeps turning (a spin, a
+    // sway whose angles come round again) is turned by SDL as it is drawn and never copied.
+    Sighting* seen = nullptr;
+    for (Sighting& s : sightings_)
+        if (s.key == key) seen = &s;
+    if (!seen) {
+        seen = &sightings_[nextSighting_++ % sightings_.size()];
+        *seen = {key, frame_, frame_};
+    } else if (seen->lastFrame + 1 < frame_) {
+        seen->firstFrame = seen->lastFrame = frame_; // seen again after a gap: it starts holding now
+    } else {
+        seen->lastFrame = frame_;
     }
+    if (seen->lastFrame - seen->firstFrame + 1 < kTurnedCopyHoldFrames) return nullptr;
 
     // The turned picture's box about its centre, with a margin for the renderer's rounding.
     const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
     const int boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
-    if (turnedPixels_ + size_t(boxW) * size_t(boxH) > kMaxTurnedPixels) return nullptr;
+    const size_t boxPixels = size_t(boxW) * size_t(boxH);
+    while (turnedPixels_ + boxPixels > kTurnedCopyBudget / 4 && evictOldestTurnedCopy()) {
+    }
+    if (turnedPixels_ + boxPixels > kTurnedCopyBudget / 4) return nullptr;
     SDL_Texture* box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
     if (!box) return nullptr;
+    ++turnedCopiesMade_;
     TurnedCopy& copy = turned_[key];
     copy.lastUse = frame_;
     copy.offsetX = boxW / 2 - int(w * 0.5f);
@@ -168,7 +212,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     if (!read) {
         // Uncut: the whole box as one band.
         SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
-        copy.bands.push_back({box, 0, 0, boxW, boxH});
+        copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
         copy.pixels = size_t(boxW) * size_t(boxH);
         turnedPixels_ += copy.pixels;
         return &copy;
@@ -186,10 +230,12 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
                 }
         if (right < left) continue; // clear rows draw nothing
         const int bw = right - left + 1, bh = bottom - top + 1;
-        SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, bw, bh);
+        SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, bw, bh);
         if (!band) continue;
-        SDL_UpdateTexture(band, nullptr, &pixels[size_t(top) * size_t(boxW) + size_t(left)], boxW * 4);
-        copy.bands.push_back({band, left, top, bw, bh});
+        const uint32_t* corner = &pixels[size_t(top) * size_t(boxW) + size_t(left)];
+        SDL_UpdateTexture(band, nullptr, corner, boxW * 4);
+        copy.bands.push_back({band, left, top, bw, bh, {}});
+        copy.bands.back().runs.find(corner, bw, bh, boxW);
         copy.pixels += size_t(bw) * size_t(bh);
     }
     turnedPixels_ += copy.pixels;
@@ -268,6 +314,24 @@ void SdlRenderDevice::flushStamps() {
     sdlDrew();
 }
 
+bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, Color4B c,
+                                     BlendMode b) {
+    if (!shortcuts_ || target_ || b != BlendMode::Alpha || runs.empty() || SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    SDL_Surface* screen = screenPixels();
+    // An XRGB window surface is left to SDL, whose blitter treats its alpha byte its own way.
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    finishSdlDraws();
+    const soft::PixelArea area = wholeArea(screen);
+    soft::blitPicture(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, c);
+    SDL_UnlockTexture(t);
+    ++picturesBlitted_;
+    return true;
+}
+
 // The stretching emulated here is SDL's nearest-texel one (a scale-quality hint may ask for smoothing).
 bool SdlRenderDevice::stretchesNearest(SdlTexture* tex) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
@@ -301,14 +365,7 @@ bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int 
             if (idx[q * 6 + k] != q * 4 + kQuad[k]) return false;
     SDL_Surface* screen = screenPixels();
     if (!screen) return false;
-    const soft::PixelArea area{static_cast<uint32_t*>(screen->pixels),
-                               screen->w,
-                               screen->h,
-                               screen->pitch / 4,
-                               0,
-                               0,
-                               screen->w,
-                               screen->h};
+    const soft::PixelArea area = wholeArea(screen);
     const soft::Texels texels{tex->texels.data(), tex->width(), tex->height()};
     const bool nearest = stretchesNearest(tex);
     SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
