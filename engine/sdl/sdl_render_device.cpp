@@ -96,10 +96,46 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+// A picture's pixels in the texture's order, with what the device keeps of them: made on a decoding
+// worker for a picture decoded ahead, so that its first draw only uploads them.
+struct TexturePixels {
+    std::vector<uint32_t> argb;
+    soft::AlphaRuns runs; // the software renderer's only
+    bool opaque = false;
+};
+
+namespace {
+
+std::shared_ptr<TexturePixels> texturePixels(Image& img, bool software) {
+    auto out = std::make_shared<TexturePixels>();
+    const size_t n = size_t(img.width) * size_t(img.height);
+    out->argb.resize(n);
+    // RGBA bytes to ARGB8888 words: red and blue change places.
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t p;
+        std::memcpy(&p, &img.rgba[i * 4], 4);
+        out->argb[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+    img.rgba = {}; // the words replace the bytes
+    if (software) {
+        out->runs.find(out->argb.data(), img.width, img.height, img.width);
+        out->opaque = out->runs.allOpaque();
+    } else {
+        out->opaque =
+            std::all_of(out->argb.begin(), out->argb.end(), [](uint32_t p) { return (p >> 24) == 255; });
+    }
+    return out;
+}
+
+} // namespace
+
 RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
     PendingPicture pending;
-    if (pending.start(bytes, decodeTiming(), w, h)) {
+    const bool software = software_;
+    if (pending.start(bytes, decodeTiming(), w, h, [software](Image& img) -> std::shared_ptr<void> {
+            return texturePixels(img, software);
+        })) {
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
         tex->name = name;
         tex->pending = std::move(pending);
@@ -113,39 +149,37 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
 RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
     if (img.empty()) return nullptr;
     RefPtr<Texture> tex(new SdlTexture(nullptr, img.width, img.height, false, this));
-    return fill(static_cast<SdlTexture*>(tex.get()), img) ? tex : nullptr;
+    Image copy = img;
+    return fill(static_cast<SdlTexture*>(tex.get()), img.width, img.height, *texturePixels(copy, software_))
+               ? tex
+               : nullptr;
 }
 
 void SdlRenderDevice::decodePending(SdlTexture* tex) {
-    Image img = tex->pending.take();
-    if (img.width != tex->width() || img.height != tex->height() || !fill(tex, img))
+    std::shared_ptr<void> prepared;
+    const Image img = tex->pending.take(&prepared);
+    auto* pixels = static_cast<TexturePixels*>(prepared.get());
+    if (!pixels || img.width != tex->width() || img.height != tex->height() ||
+        !fill(tex, img.width, img.height, *pixels))
         ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->name.c_str());
 }
 
-bool SdlRenderDevice::fill(SdlTexture* tex, const Image& img) {
+bool SdlRenderDevice::fill(SdlTexture* tex, int w, int h, TexturePixels& pixels) {
     // The software renderer hands out a streaming texture's own pixels when it is locked: the shortcuts
     // blend from them without a second copy.
-    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat,
-                                       software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                       img.width, img.height);
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer_, kTextureFormat, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
-        ENG_WARN("texture %dx%d cannot be created: %s", img.width, img.height, SDL_GetError());
+        ENG_WARN("texture %dx%d cannot be created: %s", w, h, SDL_GetError());
         return false;
     }
-    std::vector<uint32_t> pixels(size_t(img.width) * img.height);
-    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
-                      kTextureFormat, pixels.data(), img.width * 4);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), img.width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.argb.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     tex->tex = t;
-    if (software_) {
-        tex->runs.find(pixels.data(), img.width, img.height, img.width);
-        tex->opaque = tex->runs.allOpaque();
-    } else {
-        tex->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; });
-    }
+    tex->runs = std::move(pixels.runs);
+    tex->opaque = pixels.opaque;
     constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
-    if (software_ && pixels.size() <= kMaxKeptTexels) tex->texels = std::move(pixels);
+    if (software_ && pixels.argb.size() <= kMaxKeptTexels) tex->texels = std::move(pixels.argb);
     return true;
 }
 

@@ -24,6 +24,7 @@ struct SDL_Window;
 namespace eng {
 
 class SdlTexture;
+struct TexturePixels;
 
 class SdlRenderDevice : public RenderDevice {
   public:
@@ -81,7 +82,7 @@ class SdlRenderDevice : public RenderDevice {
     SdlRenderDevice() = default;
     friend class SdlTexture;
     // The picture's SDL texture and what the software shortcuts keep of its pixels.
-    bool fill(SdlTexture* tex, const Image& image);
+    bool fill(SdlTexture* tex, int w, int h, TexturePixels& pixels);
     void decodePending(SdlTexture* tex);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
     struct ScaledCopy;

@@ -52,12 +52,16 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     if (iw <= 0 || ih <= 0 || (iw == tex->width() && ih == tex->height()) ||
         size_t(iw) * ih > kMaxCopiedPixels / 2)
         return nullptr;
-    ScaledCopy& copy = scaled_[{tex, iw, ih}];
-    copy.lastUse = frame_;
-    if (copy.tex) return &copy;
-
+    if (auto found = scaled_.find({tex, iw, ih}); found != scaled_.end()) {
+        found->second.lastUse = frame_;
+        return &found->second;
+    }
+    // Room is made before the new copy is in the map, which it must not be evicted from.
     while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
+    if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
+    ScaledCopy& copy = scaled_[{tex, iw, ih}];
+    copy.lastUse = frame_;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!made) {
         scaled_.erase({tex, iw, ih});
@@ -125,10 +129,13 @@ bool SdlRenderDevice::evictOldestTurnedCopy() {
     return true;
 }
 
+// The scaled copy drawn longest ago, not one drawn in this frame.
 bool SdlRenderDevice::evictOldestCopy() {
     auto oldest = scaled_.end();
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-        if (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        if (it->second.lastUse < frame_ &&
+            (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse))
+            oldest = it;
     if (oldest == scaled_.end()) return false;
     scaledPixels_ -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
     SDL_DestroyTexture(oldest->second.tex);
