@@ -65,6 +65,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
         d->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         ENG_LOG("renderer: %s", info.name);
     }
+    if (d->software_) d->logCopyBudget();
     return d;
 }
 
@@ -81,7 +82,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
         ENG_ERROR("no software renderer: %s", SDL_GetError());
         return nullptr;
     }
+    d->logCopyBudget();
     return d;
+}
+
+void SdlRenderDevice::logCopyBudget() const {
+    ENG_LOG("picture copies kept: up to %zu MB scaled, %zu MB turned", kScaledCopyBudget >> 20,
+            kTurnedCopyBudget >> 20);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -283,6 +290,23 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
         // The renderer cuts the rectangle to whole pixels.
         const int x = int(dst.x), y = int(dst.y);
         const soft::AlphaRuns* runs = &tex->runs;
+        const int cutW = int(dst.w), cutH = int(dst.h);
+        // Stretched inside the screen, a picture is blended straight from its own pixels: no copy of the
+        // size it is drawn at is kept (a full-screen one at 1536 x 2048 would take 12.6 MB).
+        if (!target_ && shortcuts_ && (cutW != shownW || cutH != shownH) && !crossesEdge(x, y, cutW, cutH) &&
+            stretchesNearest(tex)) {
+            const bool covers = tex->opaque && c == Color4B{255, 255, 255, 255} && b == BlendMode::Alpha &&
+                                x <= 0 && y <= 0 && float(x + cutW) >= outputSize().width &&
+                                float(y + cutH) >= outputSize().height;
+            const bool clearWas = clearPending_;
+            if (covers)
+                clearPending_ = false; // covered: the clear would be overwritten
+            else
+                clearIfPending();
+            flushStamps();
+            if (blitIntoScreen(t, *runs, x, y, cutW, cutH, c, b)) return true;
+            if (covers) clearPending_ = clearWas;
+        }
         if (const ScaledCopy* copy = scaledCopy(tex, w, h)) {
             t = copy->tex, runs = &copy->runs;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));
@@ -315,7 +339,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 clearIfPending();
         }
         flushStamps();
-        if (unscaled && blitIntoScreen(t, *runs, x, y, c, b)) return true;
+        if (unscaled && blitIntoScreen(t, *runs, x, y, shownW, shownH, c, b)) return true;
         tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
@@ -326,7 +350,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
             const int x = int(dst.x) - copy->offsetX, y = int(dst.y) - copy->offsetY;
             for (const TurnedCopy::Band& band : copy->bands) {
                 const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
-                if (blitIntoScreen(band.tex, band.runs, at.x, at.y, c, b)) continue;
+                if (blitIntoScreen(band.tex, band.runs, at.x, at.y, band.w, band.h, c, b)) continue;
                 tint(band.tex, sdlBlend(b));
                 SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
                 sdlDrew();

@@ -88,9 +88,11 @@ class SdlRenderDevice : public RenderDevice {
     struct ScaledCopy;
     const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);
     const ScaledCopy* copyAtSize(SdlTexture* tex, int w, int h);
-    // An upright, unscaled picture (a streaming texture and its runs) blended straight into the screen's
-    // pixels as SDL would; false when it must go through SDL.
-    bool blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, Color4B c, BlendMode b);
+    // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h inside
+    // the screen, blended straight into the screen's pixels as SDL would; false when it must go through
+    // SDL.
+    bool blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h, Color4B c,
+                        BlendMode b);
     bool crossesEdge(int x, int y, int w, int h) const;
     static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
@@ -111,6 +113,7 @@ class SdlRenderDevice : public RenderDevice {
     void dropStaleCopies();
     void textureGone(SdlTexture* tex);
     bool worthDrawing(const Vertex* v, int n) const;
+    void logCopyBudget() const;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless only
     SDL_Renderer* renderer_ = nullptr;

@@ -121,4 +121,48 @@ void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const 
     }
 }
 
+void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
+                   int y, int w, int h, Color4B colour) {
+    const int srcW = runs.width(), srcH = runs.height();
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
+    const uint32_t incX = (uint32_t(srcW) << 16) / uint32_t(w);
+    const uint32_t incY = (uint32_t(srcH) << 16) / uint32_t(h);
+    constexpr int kChunk = 64;
+    uint32_t texels[kChunk];
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY) {
+        const int sy = int(posY >> 16);
+        const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
+        uint32_t* out =
+            dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
+        uint32_t posX = incX / 2;
+        for (int i = 0; i < w && run != end;) {
+            const int runEnd = run + 1 != end ? run[1].x : srcW;
+            // The pixels whose texels lie in this run: those whose position is below its end.
+            const uint64_t endPos = uint64_t(runEnd) << 16;
+            int n = int(std::min<uint64_t>(uint64_t(w - i), (endPos - posX + incX - 1) / incX));
+            if (endPos <= posX) n = 0;
+            if (run->kind != AlphaRuns::Clear && n > 0) {
+                if (run->kind == AlphaRuns::Opaque && !tinted) {
+                    uint32_t p = posX;
+                    for (int k = 0; k < n; ++k, p += incX) out[i + k] = row[p >> 16];
+                } else {
+                    for (int done = 0; done < n;) {
+                        const int m = std::min(kChunk, n - done);
+                        uint32_t p = posX + uint32_t(done) * incX;
+                        for (int k = 0; k < m; ++k, p += incX) texels[k] = row[p >> 16];
+                        blendSpan(out + i + done, texels, m, colour, BlendMode::Alpha);
+                        done += m;
+                    }
+                }
+            }
+            i += n;
+            posX += uint32_t(n) * incX;
+            ++run;
+        }
+    }
+}
+
 } // namespace eng::soft

@@ -48,4 +48,11 @@ void blendPixelAlpha(uint32_t* out, const uint32_t* texels, int n);
 void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x, int y,
                  Color4B colour);
 
+// The picture stretched over the w x h pixels at (x, y), which lie inside the area's target, as the
+// renderer's stretching blitter does (nearest texels stepped in 16.16 fixed point from half a step, the
+// tint, the blend's rounding), run by run: pixels from clear texels are skipped and, untinted, those
+// from opaque ones copied.
+void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
+                   int y, int w, int h, Color4B colour);
+
 } // namespace eng::soft

@@ -321,19 +321,30 @@ void SdlRenderDevice::flushStamps() {
     sdlDrew();
 }
 
-bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, Color4B c,
-                                     BlendMode b) {
+bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h,
+                                     Color4B c, BlendMode b) {
     if (!shortcuts_ || target_ || b != BlendMode::Alpha || runs.empty() || SDL_RenderIsClipEnabled(renderer_))
         return false;
     SDL_Surface* screen = screenPixels();
     // An XRGB window surface is left to SDL, whose blitter treats its alpha byte its own way.
     if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // Stretched, only what SDL is known to blend one way: tinted pictures (its modulating stretcher) and
+    // opaque ones (copied). An untinted translucent one SDL blends by one rounding or the other depending
+    // on the scale; it keeps its scaled copy. Over an edge SDL stretches into a scratch surface first.
+    const bool unscaled = w == runs.width() && h == runs.height();
+    const bool untinted = c == Color4B{255, 255, 255, 255};
+    if (!unscaled &&
+        ((untinted && !runs.allOpaque()) || x < 0 || y < 0 || x + w > screen->w || y + h > screen->h))
+        return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
     finishSdlDraws();
     const soft::PixelArea area = wholeArea(screen);
-    soft::blitPicture(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, c);
+    if (unscaled)
+        soft::blitPicture(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, c);
+    else
+        soft::blitStretched(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, w, h, c);
     SDL_UnlockTexture(t);
     ++picturesBlitted_;
     return true;

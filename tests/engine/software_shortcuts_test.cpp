@@ -193,11 +193,13 @@ TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
         uint8_t opacity;
     };
     const Case cases[] = {
-        {{60, 60}, 1, {255, 255, 255}, 255},   {{3, 10}, 1, {255, 255, 255}, 255},
-        {{235, 315}, 1, {255, 255, 255}, 255}, {{130.7f, 200.2f}, 1, {255, 255, 255}, 255},
-        {{90, 120}, 1, {255, 140, 20}, 255},   {{170, 80}, 1, {255, 255, 255}, 100},
-        {{120, 250}, 2, {255, 255, 255}, 255}, {{-10, 150}, 1.5f, {255, 255, 255}, 255},
-        {{200, 40}, 1, {90, 200, 255}, 180},
+        {{60, 60}, 1, {255, 255, 255}, 255},     {{3, 10}, 1, {255, 255, 255}, 255},
+        {{235, 315}, 1, {255, 255, 255}, 255},   {{130.7f, 200.2f}, 1, {255, 255, 255}, 255},
+        {{90, 120}, 1, {255, 140, 20}, 255},     {{170, 80}, 1, {255, 255, 255}, 100},
+        {{120, 250}, 2, {255, 255, 255}, 255},   {{-10, 150}, 1.5f, {255, 255, 255}, 255},
+        {{200, 40}, 1, {90, 200, 255}, 180},     {{100, 100}, 0.6f, {255, 255, 255}, 255},
+        {{150, 200}, 1.7f, {200, 255, 90}, 140}, {{60, 270}, 1.33f, {255, 255, 255}, 255},
+        {{120, 100}, 2, {255, 255, 255}, 160},   {{180, 240}, 0.5f, {120, 255, 255}, 255},
     };
     for (const Case& c : cases)
         for (const RefPtr<Texture>& tex : {pattern, opaque}) {
@@ -223,12 +225,14 @@ TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne
         {{120, 160}, 254, "not quite opaque"},
     };
     const RefPtr<Texture> full = engine.device()->createTexture(patterned(240, 320, 255));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        sprite(full, c.at, 0)->setOpacity(c.opacity);
-        EXPECT_EQ(differences(), 0);
-    }
+    const RefPtr<Texture> half = engine.device()->createTexture(patterned(120, 160, 255));
+    for (const Case& c : cases)
+        for (bool stretched : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (stretched ? ", stretched from half the size" : ""));
+            scene->removeAllChildren();
+            sprite(stretched ? half : full, c.at, 0, stretched ? 2.0f : 1.0f)->setOpacity(c.opacity);
+            EXPECT_EQ(differences(), 0);
+        }
 }
 
 TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
