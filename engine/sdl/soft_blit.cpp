@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -126,10 +127,8 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     const int srcW = runs.width(), srcH = runs.height();
     if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
     const bool tinted = !(colour == Color4B{255, 255, 255, 255});
-    const uint32_t incX = (uint32_t(srcW) << 16) / uint32_t(w);
-    const uint32_t incY = (uint32_t(srcH) << 16) / uint32_t(h);
-    constexpr int kChunk = 64;
-    uint32_t texels[kChunk];
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    uint32_t gathered[64];
     uint32_t posY = incY / 2;
     for (int j = 0; j < h; ++j, posY += incY) {
         const int sy = int(posY >> 16);
@@ -150,10 +149,10 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
                     for (int k = 0; k < n; ++k, p += incX) out[i + k] = row[p >> 16];
                 } else {
                     for (int done = 0; done < n;) {
-                        const int m = std::min(kChunk, n - done);
+                        const int m = std::min(int(std::size(gathered)), n - done);
                         uint32_t p = posX + uint32_t(done) * incX;
-                        for (int k = 0; k < m; ++k, p += incX) texels[k] = row[p >> 16];
-                        blendSpan(out + i + done, texels, m, colour, BlendMode::Alpha);
+                        for (int k = 0; k < m; ++k, p += incX) gathered[k] = row[p >> 16];
+                        blendSpan(out + i + done, gathered, m, colour, BlendMode::Alpha);
                         done += m;
                     }
                 }
