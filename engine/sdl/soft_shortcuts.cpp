@@ -37,9 +37,9 @@ soft::PixelArea wholeArea(SDL_Surface* s) {
 } // namespace
 
 // The software renderer blends a scaled picture through its slow generic blitter, three to four
-// times the cost of an unscaled one. Scaled pictures are therefore stretched once into a copy of the
-// size they are drawn at, and the copy is blended unscaled; every scaled picture takes this one path,
-// so a frame looks the same whether its copies are new or kept. Copies not drawn for a while go.
+// times the cost of an unscaled one. Scaled pictures whose size holds are therefore stretched once into
+// a copy of the size they are drawn at, and the copy is blended unscaled (the same pixels, as the
+// comparison tests show). Copies not drawn for a while go.
 const SdlRenderDevice::ScaledCopy* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
@@ -56,10 +56,14 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
         found->second.lastUse = frame_;
         return &found->second;
     }
+    // Only once the size has held for a few frames: a picture growing or shrinking (an entrance, a
+    // pulse) is stretched by SDL as it is drawn, which gives the copy's pixels, and nothing is made.
+    if (!heldStill({tex, uint32_t(iw), uint32_t(ih), 0, kScaledSighting})) return nullptr;
     // Room is made before the new copy is in the map, which it must not be evicted from.
     while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
     if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
+    ++scaledCopiesMade_;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
@@ -161,6 +165,23 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     }
 }
 
+// Whether a draw (a picture at a size, angle and flip) has been seen in each of the last few frames,
+// this one included; the sightings are kept in a ring that never allocates.
+bool SdlRenderDevice::heldStill(const TurnedKey& key) {
+    Sighting* seen = nullptr;
+    for (Sighting& s : sightings_)
+        if (s.key == key) seen = &s;
+    if (!seen) {
+        seen = &sightings_[nextSighting_++ % sightings_.size()];
+        *seen = {key, frame_, frame_};
+    } else if (seen->lastFrame + 1 < frame_) {
+        seen->firstFrame = seen->lastFrame = frame_; // seen again after a gap: it starts holding now
+    } else {
+        seen->lastFrame = frame_;
+    }
+    return seen->lastFrame - seen->firstFrame + 1 >= kCopyHoldFrames;
+}
+
 // A turned (or mirrored) picture as SDL's software renderer turns it, made once: the renderer turns a
 // picture into a fresh surface on every draw, which costs as much again as blending it. The turned
 // pixels depend only on the picture, its drawn size, the angle and the flip, and land at the whole
@@ -182,18 +203,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     }
     // Only once the angle has held for a few frames in a row: a picture that keeps turning (a spin, a
     // sway whose angles come round again) is turned by SDL as it is drawn and never copied.
-    Sighting* seen = nullptr;
-    for (Sighting& s : sightings_)
-        if (s.key == key) seen = &s;
-    if (!seen) {
-        seen = &sightings_[nextSighting_++ % sightings_.size()];
-        *seen = {key, frame_, frame_};
-    } else if (seen->lastFrame + 1 < frame_) {
-        seen->firstFrame = seen->lastFrame = frame_; // seen again after a gap: it starts holding now
-    } else {
-        seen->lastFrame = frame_;
-    }
-    if (seen->lastFrame - seen->firstFrame + 1 < kTurnedCopyHoldFrames) return nullptr;
+    if (!heldStill(key)) return nullptr;
 
     // The turned picture's box about its centre, with a margin for the renderer's rounding.
     const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));

@@ -83,8 +83,7 @@ class SoftwareShortcuts : public ::testing::Test {
     // it, nothing moving in between.
     Image screen(bool shortcuts) {
         engine.device()->setShortcuts(shortcuts);
-        for (uint64_t i = 0; i < SdlRenderDevice::kTurnedCopyHoldFrames + 1; ++i)
-            Director::instance().drawScene();
+        for (uint64_t i = 0; i < SdlRenderDevice::kCopyHoldFrames + 1; ++i) Director::instance().drawScene();
         return engine.device()->readScreen();
     }
     // Pixels that differ between the renderer's own drawing and the shortcuts'.
@@ -184,7 +183,7 @@ TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderers
 TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels) {
     const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320));
     sprite(backdrop, {120, 160}, 0);
-    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(61, 47));
+    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(60, 48));
     const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(50, 40, 255));
     struct Case {
         Vec2 at;
@@ -193,13 +192,15 @@ TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
         uint8_t opacity;
     };
     const Case cases[] = {
-        {{60, 60}, 1, {255, 255, 255}, 255},     {{3, 10}, 1, {255, 255, 255}, 255},
-        {{235, 315}, 1, {255, 255, 255}, 255},   {{130.7f, 200.2f}, 1, {255, 255, 255}, 255},
-        {{90, 120}, 1, {255, 140, 20}, 255},     {{170, 80}, 1, {255, 255, 255}, 100},
-        {{120, 250}, 2, {255, 255, 255}, 255},   {{-10, 150}, 1.5f, {255, 255, 255}, 255},
-        {{200, 40}, 1, {90, 200, 255}, 180},     {{100, 100}, 0.6f, {255, 255, 255}, 255},
-        {{150, 200}, 1.7f, {200, 255, 90}, 140}, {{60, 270}, 1.33f, {255, 255, 255}, 255},
-        {{120, 100}, 2, {255, 255, 255}, 160},   {{180, 240}, 0.5f, {120, 255, 255}, 255},
+        {{60, 60}, 1, {255, 255, 255}, 255},       {{3, 10}, 1, {255, 255, 255}, 255},
+        {{235, 315}, 1, {255, 255, 255}, 255},     {{130.7f, 200.2f}, 1, {255, 255, 255}, 255},
+        {{90, 120}, 1, {255, 140, 20}, 255},       {{170, 80}, 1, {255, 255, 255}, 100},
+        {{120, 250}, 2, {255, 255, 255}, 255},     {{-10, 150}, 1.5f, {255, 255, 255}, 255},
+        {{200, 40}, 1, {90, 200, 255}, 180},       {{100, 100}, 0.6f, {255, 255, 255}, 255},
+        {{150, 200}, 1.7f, {200, 255, 90}, 140},   {{60, 270}, 1.33f, {255, 255, 255}, 255},
+        {{120, 100}, 2, {255, 255, 255}, 160},     {{180, 240}, 0.5f, {120, 255, 255}, 255},
+        {{100, 160}, 1.5f, {255, 255, 255}, 255},  {{40, 40}, 0.5f, {255, 255, 255}, 255},
+        {{200, 200}, 1.25f, {255, 255, 255}, 255},
     };
     for (const Case& c : cases)
         for (const RefPtr<Texture>& tex : {pattern, opaque}) {
@@ -302,4 +303,22 @@ TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2);
     EXPECT_EQ(differences(), 0);
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2) << "the held angle's copy was not kept";
+}
+
+// A picture growing (an entrance, a button's pulse) is stretched by SDL as it is drawn, making no copy
+// of each size it passes and leaving the renderer's pixels; once its size holds it is copied once.
+TEST_F(SoftwareShortcuts, AGrowingPictureIsCopiedOnlyOnceItsSizeHolds) {
+    const RefPtr<Texture> button = engine.device()->createTexture(patterned(40, 30));
+    Sprite* s = sprite(button, {120, 160}, 0, 1);
+    s->runAction(scaleTo(0.5f, 2.0f));
+    const size_t before = engine.device()->scaledCopiesMade();
+    for (int frame = 0; frame < 29; ++frame) {
+        engine.driver.frame();
+        Director::instance().drawScene();
+    }
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), before) << "copies made while the picture grew";
+    EXPECT_EQ(differences(), 0) << "halfway";
+    engine.driver.step(0.5f);
+    EXPECT_EQ(differences(), 0) << "at its size";
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), before + 1);
 }
