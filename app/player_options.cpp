@@ -67,9 +67,15 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
     bool events = false, monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
+        // The next argument, unless it is missing or another flag: "--lang --size 9x9" must not make
+        // "--size" the language and "9x9" an unknown argument.
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = std::string(flag) + " needs a value";
+                return false;
+            }
+            if (std::string_view next = argv[i + 1]; next.size() > 2 && next.substr(0, 2) == "--") {
+                error = std::string(flag) + " needs a value, not the flag '" + std::string(next) + "'";
                 return false;
             }
             v = argv[++i];

@@ -56,7 +56,7 @@ class Director {
     // The length of the frame being run, for per-frame updates.
     float frameDelta() const { return dt_; }
 
-    // Draws the running scene to the screen now.
+    // Draws the running scene to the screen now, nothing of it outside the letterboxed design area.
     void drawScene();
     // Engine coordinates to screen pixels (letterboxed), and view pixels (y down) to engine coordinates.
     Affine screenProjection() const;
@@ -76,6 +76,8 @@ class Director {
   private:
     Director() = default;
     void setNextScene();
+    // Paints the bars around the letterboxed design area black over whatever was drawn into them.
+    void coverLetterbox(const Affine& projection);
 
     RenderDevice* device_ = nullptr;
     std::unique_ptr<TextureCache> textureCache_;

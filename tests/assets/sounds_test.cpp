@@ -220,6 +220,37 @@ TEST_F(Sounds, EveryVariantFitsTheTimeOfItsEnglishLine) {
     }
 }
 
+// Where the game starts its next line after a fixed time, the line in every language has ended by then.
+TEST_F(Sounds, EveryVoiceLineEndsWithinItsSlot) {
+    std::ifstream in(std::string(SOLVANE_SOURCE_DIR) + "/tools/sounds/voice_slots.tsv");
+    ASSERT_TRUE(in) << "no slot table";
+    std::vector<std::string> codes;
+    for (const Row& r : manifest())
+        if (auto slash = r.name.find('/'); r.kind == "voice" && slash != std::string::npos)
+            if (std::string code = r.name.substr(0, slash);
+                std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+    ASSERT_EQ(codes.size(), 10u) << "ten languages besides English";
+    std::string line;
+    int slots = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, seconds;
+        ASSERT_TRUE(std::getline(fields, name, '\t') && std::getline(fields, seconds, '\t')) << line;
+        ++slots;
+        std::vector<std::string> files{name};
+        for (const std::string& code : codes) files.push_back(code + "/" + name);
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            Decoded d;
+            ASSERT_TRUE(decode(file, d));
+            EXPECT_LE(d.seconds(), std::stod(seconds)) << "the next line comes after " << seconds << " s";
+        }
+    }
+    EXPECT_GE(slots, 1);
+}
+
 // A touch is answered at once: the decoder drops the encoder's delay (50 ms), so even an effect that
 // swells in is heard within 20 ms.
 TEST_F(Sounds, EffectsStartAtOnce) {

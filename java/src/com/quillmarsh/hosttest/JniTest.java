@@ -208,7 +208,8 @@ public final class JniTest {
         Run r = run("pause-resume", "en", freshDir(), classPath());
         Check c = new Check("pause and resume with the sound on", r);
         c.contains("STATE paused volumes music 0 effects 0 playing");
-        c.contains("STATE resumed volumes music 0.5 effects 1 playing");
+        // The title's own volumes (music 0.2, effects 0.5 since its first voice), as before the pause.
+        c.contains("STATE resumed volumes music 0.2 effects 0.5 playing");
         c.done();
     }
 
@@ -224,7 +225,8 @@ public final class JniTest {
     void backKeyGoesToHost() throws Exception {
         Run r = run("back-key", "en", freshDir(), classPath());
         Check c = new Check("the back key on the title", r);
-        c.inOrder("MARK back key taken true", "MARK volume key taken false");
+        c.inOrder("press again to quit", "MARK back key taken true", "Back Key Click in else",
+                  "MARK second back key taken true", "MARK volume key taken false");
         c.hostCount("Solvane.getInstance", 1);
         c.done();
     }
