@@ -67,8 +67,7 @@ class SdlRenderDevice : public RenderDevice {
     // opaque pictures copied, a covered clear skipped) give its own pixels faster; off, every draw goes
     // the renderer's own way, which is what the shortcuts are compared with.
     void setShortcuts(bool on) { shortcuts_ = on; }
-    // A turned or scaled picture is copied once its angle and size have held for this many frames in a
-    // row.
+    // A turned picture is copied once its angle has held for this many frames in a row.
     static constexpr uint64_t kCopyHoldFrames = 3;
     // The memory the kept copies of pictures may take, in bytes: scaled ones (pictures stretched once to
     // the size they are drawn at) and turned ones (pictures whose angle holds).
@@ -76,8 +75,6 @@ class SdlRenderDevice : public RenderDevice {
     static constexpr size_t kTurnedCopyBudget = size_t(20) << 20;
     // The turned copies made so far.
     size_t turnedCopiesMade() const { return turnedCopiesMade_; }
-    // The scaled copies made so far.
-    size_t scaledCopiesMade() const { return scaledCopiesMade_; }
     // The pictures (or their copies' bands) blended straight into the screen's pixels so far.
     size_t picturesBlittedDirectly() const { return picturesBlitted_; }
 
@@ -156,12 +153,11 @@ class SdlRenderDevice : public RenderDevice {
         uint64_t firstFrame = 0, lastFrame = 0; // the frames it has been seen in, without a gap
     };
     std::array<Sighting, 1024> sightings_{};
-    static constexpr int kScaledSighting = -1; // the flip of a scaled draw's sighting (turned ones: 0 to 3)
     bool heldStill(const TurnedKey& key);
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
-    size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;
+    size_t turnedCopiesMade_ = 0, picturesBlitted_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;
         int w = 0, h = 0;

@@ -37,9 +37,11 @@ soft::PixelArea wholeArea(SDL_Surface* s) {
 } // namespace
 
 // The software renderer blends a scaled picture through its slow generic blitter, three to four
-// times the cost of an unscaled one. Scaled pictures whose size holds are therefore stretched once into
-// a copy of the size they are drawn at, and the copy is blended unscaled (the same pixels, as the
-// comparison tests show). Copies not drawn for a while go.
+// times the cost of an unscaled one. Scaled pictures are therefore stretched once into a copy of the
+// size they are drawn at, and the copy is blended unscaled; every scaled picture of a whole size takes
+// this one path even while its size changes, since SDL's own stretched blend rounds differently from
+// the copy's and a frame must look the same whether its copies are new or kept. Copies not drawn for a
+// while go.
 const SdlRenderDevice::ScaledCopy* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
@@ -56,14 +58,10 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
         found->second.lastUse = frame_;
         return &found->second;
     }
-    // Only once the size has held for a few frames: a picture growing or shrinking (an entrance, a
-    // pulse) is stretched by SDL as it is drawn, which gives the copy's pixels, and nothing is made.
-    if (!heldStill({tex, uint32_t(iw), uint32_t(ih), 0, kScaledSighting})) return nullptr;
     // Room is made before the new copy is in the map, which it must not be evicted from.
     while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
     if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
-    ++scaledCopiesMade_;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);

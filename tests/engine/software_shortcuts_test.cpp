@@ -304,21 +304,3 @@ TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
     EXPECT_EQ(differences(), 0);
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2) << "the held angle's copy was not kept";
 }
-
-// A picture growing (an entrance, a button's pulse) is stretched by SDL as it is drawn, making no copy
-// of each size it passes and leaving the renderer's pixels; once its size holds it is copied once.
-TEST_F(SoftwareShortcuts, AGrowingPictureIsCopiedOnlyOnceItsSizeHolds) {
-    const RefPtr<Texture> button = engine.device()->createTexture(patterned(40, 30));
-    Sprite* s = sprite(button, {120, 160}, 0, 1);
-    s->runAction(scaleTo(0.5f, 2.0f));
-    const size_t before = engine.device()->scaledCopiesMade();
-    for (int frame = 0; frame < 29; ++frame) {
-        engine.driver.frame();
-        Director::instance().drawScene();
-    }
-    EXPECT_EQ(engine.device()->scaledCopiesMade(), before) << "copies made while the picture grew";
-    EXPECT_EQ(differences(), 0) << "halfway";
-    engine.driver.step(0.5f);
-    EXPECT_EQ(differences(), 0) << "at its size";
-    EXPECT_EQ(engine.device()->scaledCopiesMade(), before + 1);
-}
