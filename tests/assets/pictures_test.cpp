@@ -142,6 +142,51 @@ TEST_F(Pictures, EveryPictureIsInThePackAndDecodesAtItsSize) {
     }
 }
 
+// The hint hand's fingertip, where the manifest says it is: the hint paths name points 87 to the right of
+// and 50 below the one the hand means (design units, y up; pixels at base scale), and the sprite's anchor
+// is the picture's centre. The drawn finger ends there, and no part of the hand is cut off by the
+// picture's edges.
+TEST_F(Pictures, HintHandFingertipIsWhereTheManifestSaysAndTheHandIsWhole) {
+    const std::string name = "Pendrik Hand.png";
+    double tx = 0, ty = 0;
+    ASSERT_TRUE(testsupport::manifestPoint(name, "fingertip", tx, ty)) << "the manifest names no fingertip";
+    SDL_Surface* loaded = IMG_Load((packDir() + "/" + name).c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const int w = s->w, h = s->h;
+    EXPECT_DOUBLE_EQ(tx - w / 2.0, -87) << "the fingertip is not 87 left of the centre";
+    EXPECT_DOUBLE_EQ(ty - h / 2.0, -50) << "the fingertip is not 50 above the centre";
+    auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return int(static_cast<const Uint8*>(s->pixels)[y * s->pitch + 4 * x + 3]);
+    };
+    const int px = int(tx), py = int(ty);
+    EXPECT_GE(alpha(px, py), 128) << "nothing is drawn at the fingertip";
+    // The hand is the opaque region around the fingertip (the sparkles stand apart). It points up and to
+    // the left: nothing of it reaches further that way than its outline beyond the tip.
+    std::vector<char> seen(size_t(w * h), 0);
+    std::vector<std::pair<int, int>> todo = {{px, py}};
+    const double dx = -0.435, dy = -0.900; // the pointing direction, pixels y down
+    const double tipReach = tx * dx + ty * dy;
+    double farthest = -1e9;
+    int border = 0;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (alpha(x, y) < 128 || seen[size_t(y * w + x)]) continue;
+        seen[size_t(y * w + x)] = 1;
+        farthest = std::max(farthest, x * dx + y * dy);
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++border;
+        for (auto [ax, ay] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+            todo.push_back({ax, ay});
+    }
+    SDL_FreeSurface(s);
+    EXPECT_LE(farthest - tipReach, 10) << "the finger reaches beyond the fingertip";
+    EXPECT_EQ(border, 0) << "the hand touches the picture's edge: cut off";
+}
+
 TEST_F(Pictures, PackIsSmallEnoughToShip) {
     std::uintmax_t bytes = 0;
     for (const Picture& p : manifest()) {
