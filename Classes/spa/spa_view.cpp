@@ -1079,6 +1079,11 @@ void Spa_view::releaseCucumber(bool left) {
         stopEffectId(eyeVoiceId);
     }
     if (leftCucumberPlaced == 0 && rightCucumberPlaced == 0 && eyeState != 2) Eye_animation();
+    // Both slices on: the shower takes them off, and the hand and the voice say so.
+    if (leftCucumberPlaced != 0 && rightCucumberPlaced != 0 && cucumbersDone == 0) {
+        hintStep = 2;
+        scheduleHint(1.0f);
+    }
 }
 
 void Spa_view::removeCucumber() {
@@ -1365,24 +1370,26 @@ void Spa_view::hend_move() {
         std::array<Vec2, 4> path; // from, to, and for two moves from, to
         int moves;
     };
+    // The points are places of the hand sprite, whose fingertip is drawn 87 left of and 50 above it: each
+    // run starts with the fingertip on its tool and ends with it on the spot the tool is for (the sponge
+    // and the cream applier share step 1; on page 3 step 1 starts on the towel instead).
     static constexpr HintRow kHints[] = {
-        {1, "can you apply the face wash.mp3", &Spa_view::openingVoiceId, {{{213, 120}, {403, 598}}}, 1},
-        {2, "shower plz.mp3", &Spa_view::showerVoiceId, {{{724, 267}, {403, 598}}}, 1},
+        {1, "can you apply the face wash.mp3", &Spa_view::openingVoiceId, {{{302, 100}, {477, 550}}}, 1},
+        {2, "shower plz.mp3", &Spa_view::showerVoiceId, {{{765, 40}, {477, 550}}}, 1},
         {3,
          "can i have the eye mask plz.mp3",
          &Spa_view::eyeVoiceId,
-         {{{498, 151}, {460, 620}, {404, 153}, {336, 618}}},
+         {{{546, 135}, {527, 595}, {480, 140}, {387, 595}}},
          2},
-        {4, "remove the pimples.mp3", &Spa_view::pimpleSoundId, {{{379, 79}, {353, 563}}}, 1},
-        {5, nullptr, nullptr, {{{657, 114}, {328, 594}, {742, 121}, {471, 591}}}, 2},
-        {7, "remove the unwanted hair.mp3", &Spa_view::browSoundId, {{{410, 87}, {351, 672}}}, 1},
+        {4, "remove the pimples.mp3", &Spa_view::pimpleSoundId, {{{477, 72}, {447, 550}}}, 1},
+        {5, nullptr, nullptr, {{{709, 104}, {401, 535}, {767, 105}, {544, 535}}}, 2},
+        {7, "remove the unwanted hair.mp3", &Spa_view::browSoundId, {{{491, 80}, {407, 605}}}, 1},
     };
+    static constexpr std::array<Vec2, 4> kTowelPath = {{{182, 78}, {452, 615}}};
     const HintRow* row = nullptr;
     for (const HintRow& r : kHints)
         if (r.step == hintStep) row = &r;
     if (!row) return;
-    // The shower hint only shows on a face that nothing was rubbed on.
-    if (row->step == 2 && rinseAlpha != 255) return;
 
     if (row->step == 1) {
         if (hintPending == 0 && faceWashDone == 0 && currentPage == 1) {
@@ -1393,7 +1400,8 @@ void Spa_view::hend_move() {
         playInto(this->*row->voiceId, row->voice);
     }
     stop_hand();
-    playHintMoves(std::span<const Vec2>(row->path.data(), size_t(row->moves) * 2));
+    const std::array<Vec2, 4>& path = row->step == 1 && currentPage == 3 ? kTowelPath : row->path;
+    playHintMoves(std::span<const Vec2>(path.data(), size_t(row->moves) * 2));
 }
 
 // --- completion and the way out ----------------------------------------------------------------------------

@@ -101,7 +101,7 @@ TEST_F(SpaTreatments, ThePatchCelebrationNeedsPage3ButThePatchesCountAnyway) {
         {"patches on page 3", true, false, 1, false},
         {"page 4 while the clock comes", true, true, 0, false},
     };
-    constexpr const char* kPatchHint = "trace hint hintHand 657 114 328 594 742 121 471 591";
+    constexpr const char* kPatchHint = "trace hint hintHand 709 104 401 535 767 105 544 535";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(768, 1024);
