@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,42 @@ TEST_F(Pictures, HintHandFingertipIsWhereTheManifestSaysAndTheHandIsWhole) {
     SDL_FreeSurface(s);
     EXPECT_LE(farthest - tipReach, 10) << "the finger reaches beyond the fingertip";
     EXPECT_EQ(border, 0) << "the hand touches the picture's edge: cut off";
+}
+
+// The spa's head towel is drawn above the forehead's pimples and their markers: where a pimple lies
+// (with its radius and a margin for the marker) the towel picture is clear, so a child sees all ten.
+TEST_F(Pictures, HeadTowelLeavesEveryPimpleInSight) {
+    // The towel as the spa places it: centre (381, 744), scale (1, 0.87); the pimples' places and radii.
+    constexpr double kTowelX = 381, kTowelY = 744, kTowelScaleY = 0.87;
+    struct Pimple {
+        double x, y, r;
+    };
+    constexpr Pimple kPimples[10] = {{437, 710, 18}, {400, 460, 18}, {309, 510, 18}, {326, 570, 18},
+                                     {473, 550, 9},  {441, 560, 9},  {440, 500, 9},  {326, 703, 9},
+                                     {368, 680, 9},  {399, 710, 9}};
+    constexpr double kMarkerMargin = 6;
+    SDL_Surface* loaded = IMG_Load((packDir() + "/Charecter_Towel.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        const Pimple& p = kPimples[i];
+        int worst = 0;
+        const double reach = p.r + kMarkerMargin;
+        for (double dy = -reach; dy <= reach; dy += 1) {
+            for (double dx = -reach; dx <= reach; dx += 1) {
+                // Design (y up) to the towel's pixels (y down).
+                int px = int(std::lround(s->w / 2.0 + (p.x + dx - kTowelX)));
+                int py = int(std::lround(s->h / 2.0 - (p.y + dy - kTowelY) / kTowelScaleY));
+                if (px < 0 || py < 0 || px >= s->w || py >= s->h) continue;
+                worst =
+                    std::max<int>(worst, static_cast<const Uint8*>(s->pixels)[py * s->pitch + 4 * px + 3]);
+            }
+        }
+        EXPECT_LT(worst, 16) << "the head towel covers pimple " << i + 1;
+    }
+    SDL_FreeSurface(s);
 }
 
 TEST_F(Pictures, PackIsSmallEnoughToShip) {
