@@ -387,8 +387,16 @@ void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint) {
 }
 
 size_t Autoplay::nextPage(int step) {
-    noHint(step);
-    eng::Vec2 arrow = settledCentre("nextArrow", kStepTimeout);
+    // The page arrow pulses once the page's steps are done (traced with its place) until the page turns.
+    auto pulsed = [&] { return pulsing(0).count("nextArrow") > 0; };
+    for (int n = 0; n < 180 && !pulsed(); ++n) frame();
+    eng::Vec2 arrow;
+    if (pulsed()) {
+        arrow = pulsing(0)["nextArrow"];
+    } else {
+        noHint(step);
+        arrow = settledCentre("nextArrow", kStepTimeout);
+    }
     size_t mark = traceMark();
     tap(arrow);
     wait(0.5f);

@@ -113,6 +113,7 @@ constexpr int kPageZ = 21;
 constexpr eng::Color3B kPanelColour{100, 100, 100};
 constexpr eng::Color3B kPageColours[4] = {{255, 40, 30}, {100, 255, 40}, {40, 10, 255}, {100, 80, 255}};
 constexpr int kPageCount = 4;
+constexpr int kPageArrowPulseTag = 0x5a4e; // the page arrow's pulse, stopped alone at a page turn
 
 // --- tools, masks, sounds ---------------------------------------------------------------------------
 
@@ -413,6 +414,7 @@ void Spa_view::tapSound() {
 
 void Spa_view::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     touchPoint = convertToNodeSpace(touches.front()->location);
     const Vec2 p = touchPoint;
 
@@ -554,6 +556,7 @@ void Spa_view::putPatchesBack(Target left, Target right) {
 }
 
 void Spa_view::turnForward() {
+    stopPageArrowPulse();
     auto& a = audio();
     switch (currentPage) {
     case 1:
@@ -623,6 +626,7 @@ void Spa_view::turnForward() {
 }
 
 void Spa_view::turnBack() {
+    stopPageArrowPulse();
     switch (currentPage) {
     case 2:
         park(prevArrow);
@@ -675,6 +679,7 @@ void Spa_view::turnBack() {
 
 void Spa_view::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     touchPoint = touches.front()->location;
     ENG_LOG("X Location = %f, X Location =%f", double(touchPoint.x), double(touchPoint.y));
 
@@ -729,6 +734,7 @@ void Spa_view::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
         Display_btn_all();
     }
     testCompletion();
+    pulsePageArrow();
 }
 
 void Spa_view::releaseTool() {
@@ -1192,6 +1198,7 @@ void Spa_view::removepach() {
     if (currentPage == 3) Partical();
     patchesDone = 1;
     Display_btn_all();
+    pulsePageArrow();
 }
 
 // --- pimples
@@ -1404,6 +1411,28 @@ void Spa_view::hend_move() {
     playHintMoves(std::span<const Vec2>(path.data(), size_t(row->moves) * 2));
 }
 
+// The step a repeated hint would show is still open on the page the child is on.
+bool Spa_view::guideAgainWanted() const {
+    switch (hintStep) {
+    case 1:
+        return (currentPage == 1 && faceWashDone == 0) || (currentPage == 2 && creamMaskDone == 0) ||
+               (currentPage == 3 && dryingDone == 0);
+    case 2:
+        return (currentPage == 1 && faceWashDone == 0) ||
+               (currentPage == 2 && (cucumbersDone == 0 || creamMaskDone == 0));
+    case 3:
+        return currentPage == 2 && cucumbersDone == 0;
+    case 4:
+        return currentPage == 3 && pimplesDone == 0;
+    case 5:
+        return currentPage == 3 && patchesDone == 0;
+    case 7:
+        return currentPage == 4 && browsDone == 0;
+    default:
+        return false;
+    }
+}
+
 // --- completion and the way out ----------------------------------------------------------------------------
 
 void Spa_view::testCompletion() {
@@ -1416,6 +1445,29 @@ void Spa_view::testCompletion() {
     scheduleOnce(&Spa_view::finsh_spa_view, 2.0f);
     // The test fails from now on.
     browsDone = 2;
+}
+
+void Spa_view::pulsePageArrow() {
+    const bool pageDone[4] = {faceWashDone != 0, creamMaskDone != 0 && cucumbersDone != 0,
+                              dryingDone != 0 && pimplesDone != 0 && patchesDone != 0, browsDone != 0};
+    if (pageArrowPulsing || currentPage < 1 || currentPage >= kPageCount || !pageDone[currentPage - 1])
+        return;
+    bool laterOpen = false;
+    for (int p = currentPage; p < kPageCount; ++p) laterOpen = laterOpen || !pageDone[p];
+    if (!laterOpen) return;
+    pageArrowPulsing = true;
+    auto bounce = eng::repeatForever(eng::sequence({jellyBounce(), eng::delayTime(0.5f)}));
+    bounce->setTag(kPageArrowPulseTag);
+    nextArrow->runAction(std::move(bounce));
+    eng::trace::pulse(nextArrow, kNextArrowPlace);
+}
+
+void Spa_view::stopPageArrowPulse() {
+    if (!pageArrowPulsing) return;
+    pageArrowPulsing = false;
+    nextArrow->stopActionByTag(kPageArrowPulseTag);
+    setBaseScale(nextArrow);
+    eng::trace::still(nextArrow);
 }
 
 void Spa_view::finsh_spa_view() {

@@ -323,4 +323,32 @@ TEST_F(Style1Edges, WithTheSoundOffEverythingWorksInSilence) {
     EXPECT_TRUE(effectsPlayed().empty());
 }
 
+// --- guidance that comes back ------------------------------------------------------------------------
+
+// Left alone, the child is shown the current step again every 10 s after the last hint; a touch starts
+// the quiet count again, and the hint stops as soon as the child works.
+TEST_F(Style1Edges, LeftAloneTheHintComesBackEveryTenSecondsUntilTheChildActs) {
+    openHair(1);
+    step(0.2f);
+    ASSERT_EQ(hintRuns(), 1u) << "the first hint, 1.7 s in";
+    step(9.5f);
+    EXPECT_EQ(hintRuns(), 1u) << "not before 10 s of quiet";
+    step(1.5f);
+    EXPECT_EQ(hintRuns(), 2u) << "again after 10 s";
+    EXPECT_EQ(lastHint(), "154 141 449 441") << "the same step's hint: the bottle to the hair";
+    // A touch (off the bar, on the bride) restarts the count.
+    step(6.0f);
+    finger().press({380, 700}).release();
+    step(6.0f);
+    EXPECT_EQ(hintRuns(), 2u) << "6 s after a touch is not yet quiet enough";
+    step(5.0f);
+    EXPECT_EQ(hintRuns(), 3u);
+    // Working the shampoo hides the hand at once, and the foam is progress: no hint while rubbing.
+    Finger f = rubShampoo(40);
+    EXPECT_FALSE(sprite("hintHand")->isVisible());
+    for (int i = 0; i < 15 * 60; ++i) moveOnce(f, i % 2 == 0 ? kOverHair : Vec2{420, 380});
+    EXPECT_EQ(hintRuns(), 3u) << "a child at work is not interrupted";
+    f.release();
+}
+
 } // namespace

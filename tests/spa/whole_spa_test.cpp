@@ -75,9 +75,14 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_TRUE(onScreen(named("dirtLayer2")));
     EXPECT_LT(named("faceMask")->zOrder(), 0) << "the rinsed mask hides behind the background";
     EXPECT_EQ(burstsHeard(), 2);
+    // Page 1 is done: its arrow pulses, until the page turns.
+    step(0.2f);
+    EXPECT_EQ(trace("trace pulse nextArrow "), std::vector<std::string>{"trace pulse nextArrow 700 300"});
+    EXPECT_GT(named("nextArrow")->numberOfRunningActions(), 0);
 
     // Page 2: the cream mask, then the hand points the slices to the eyes.
     turnPage();
+    EXPECT_EQ(trace("trace still nextArrow"), std::vector<std::string>{"trace still nextArrow"});
     EXPECT_TRUE(heard("can you apply the face mask.mp3"));
     EXPECT_TRUE(onScreen(named("prevArrow")));
     step(1.0f);
