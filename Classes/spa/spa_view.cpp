@@ -57,6 +57,7 @@ constexpr Vec2 kAcneRemoverPlace{390, 122};
 constexpr Vec2 kAcneRemoverTipPlace{286, 97};
 constexpr Vec2 kPluckerPlace{404, 130};
 constexpr Vec2 kPluckerTipPlace{50, 135};
+constexpr float kPluckerRide = 70; // design units the held tweezers ride above the finger
 constexpr Vec2 kNextArrowPlace{700, 300};
 constexpr Vec2 kPrevArrowPlace{100, 300};
 constexpr Vec2 kNextButtonPlace{701, 947};
@@ -346,6 +347,10 @@ void Spa_view::createSprites() {
     createRows(kShelfRows);
     createToolPanel();
     createRows(kToolRows);
+    // The points where the remover and the tweezers act are hit areas, not drawn: the tools' own pictures
+    // show their tips.
+    acneRemoverTip->setOpacity(0);
+    pluckerTip->setOpacity(0);
 
     showerWaterArea->setAnchorPoint({0.6f, 0.85f});
     auto water = eng::ParticleSystem::create("my_Shower.plist");
@@ -1293,7 +1298,9 @@ void Spa_view::movePlucker() {
     // The pick-up jump would pull the tweezers back to the panel while the finger carries them.
     plucker->stopAllActions();
     plucker->setPosition(touchPoint);
-    pluckerTip->setPosition(x - 80 * bx, y + 80 * by);
+    // The drawn tips of the tweezers riding above the finger (their picture's tips are 80 left of and 80
+    // above its centre): where they pull.
+    pluckerTip->setPosition(x - 80 * bx, y + (kPluckerRide + 80) * by);
 
     for (size_t k = 0; k < browHairsA.size(); ++k) {
         eng::Sprite* a = browHairsA[k];
@@ -1307,13 +1314,13 @@ void Spa_view::movePlucker() {
         if (onA && pluckerOnHair == 1 && a->opacity() == 255) {
             scheduleOnce(&Spa_view::Eye_hair_removerL, 0.5f);
         } else {
-            plucker->setPosition(x, y + 70 * by);
+            plucker->setPosition(x, y + kPluckerRide * by);
             park(pluckerPinching);
         }
         if (onB && pluckerOnHair == 1 && b->opacity() == 255) {
             scheduleOnce(&Spa_view::Eye_hair_removerR, 0.5f);
         } else {
-            plucker->setPosition(x, y + 70 * by);
+            plucker->setPosition(x, y + kPluckerRide * by);
             park(pluckerPinching);
         }
         if (stepCelebrated == 0 && hairsPlucked == kReachableHairs) {
@@ -1356,8 +1363,8 @@ void Spa_view::pluckHair(std::array<eng::Sprite*, 4>& family) {
     }
     hair->setOpacity(kPluckedOpacity);
     park(plucker);
-    // 10 window units above the finger.
-    pluckerPinching->setPosition(touchPoint.x, touchPoint.y + 10);
+    // Where the open tweezers rode, so that they close on the hair their tips were on.
+    pluckerPinching->setPosition(touchPoint.x, touchPoint.y + kPluckerRide * baseScaleY());
     playInto(browSoundId, "eyebrow pluking.mp3");
     hair->runAction(eng::moveBy(1.0f, {0, -1500}));
     ++hairsPlucked;

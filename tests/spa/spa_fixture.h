@@ -55,7 +55,7 @@ inline Vec2 fingerForPimple(int i) {
     return {kPimplePlaces[i].x + 110, kPimplePlaces[i].y + 20};
 }
 
-// A point for the plucker's tip (80 left of and 80 above the finger) that meets this one hair only.
+// A point for the plucker's tip (80 left of and 150 above the finger) that meets this one hair only.
 struct HairAim {
     const char* hair;
     Vec2 tip;
@@ -65,8 +65,9 @@ inline constexpr HairAim kHairAims[7] = {
     {"browHairsB4", {416, 654}}, {"browHairsB3", {450, 685}}, {"browHairsB2", {472, 622}},
     {"browHairsB1", {492, 668}},
 };
+// The held tweezers ride 70 above the finger and their tips are drawn 80 left of and 80 above their centre.
 inline Vec2 fingerForTip(Vec2 tip) {
-    return {tip.x + 80, tip.y - 80};
+    return {tip.x + 80, tip.y - 150};
 }
 
 // Movements over the face that complete a mask, and under the water that rinse it.

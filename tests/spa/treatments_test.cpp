@@ -242,3 +242,45 @@ TEST_F(SpaTreatments, TweezersLetGoTooSoonPluckNothing) {
     EXPECT_EQ(placeOf("plucker"), (Vec2{404, 130}));
     EXPECT_FALSE(heard("eyebrow pluking.mp3"));
 }
+
+// The acne remover and the tweezers act where their pictures draw their tips (the manifest's "tips"
+// point): held and moved over the face, the point that meets a pimple or a hair lies on the drawn tips,
+// and that point itself is not drawn.
+TEST_F(SpaTreatments, TheRemoverAndTheTweezersActWhereTheirTipsAreDrawn) {
+    struct Case {
+        const char* tool;
+        int page;
+        Vec2 from;
+        const char* picture;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"acneRemover", 3, kAcneRemover, "Spa_Acne_Remover.png", "acneRemoverTip"},
+        {"plucker", 4, kPlucker, "Spa_Hair_Plucker_Unuse.png", "pluckerTip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        openOnPage(c.page);
+        double tx = 0, ty = 0;
+        ASSERT_TRUE(testsupport::manifestPoint(c.picture, "tips", tx, ty)) << "the manifest names no tips";
+        auto f = finger();
+        // Over the cheek, away from every pimple and hair, so that the tool stays as it is drawn held.
+        f.press(c.from).moveTo({c.from.x + 10, 380}, 8).moveTo({c.from.x + 20, 390}, 2);
+        const eng::Node* tool = named(c.tool);
+        const eng::Node* tip = named(c.tip);
+        ASSERT_TRUE(tool && tip);
+        const eng::Rect box = testsupport::worldBox(tool);
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(tool);
+        ASSERT_NE(sprite, nullptr);
+        const eng::Size px = sprite->contentSize();
+        const Vec2 drawnTip{float(box.midX() + (tx - px.width / 2) * box.size.width / px.width),
+                            float(box.midY() + (px.height / 2 - ty) * box.size.height / px.height)};
+        const Vec2 acts = testsupport::centreOf(tip);
+        const float apart = std::hypot((acts.x - drawnTip.x) / solvane::baseScaleX(),
+                                       (acts.y - drawnTip.y) / solvane::baseScaleY());
+        EXPECT_LT(apart, 8.0f) << "acts at (" << acts.x << ", " << acts.y << "), the tips are drawn at ("
+                               << drawnTip.x << ", " << drawnTip.y << ")";
+        EXPECT_FALSE(testsupport::isOnScreen(tip)) << "the acting point is drawn";
+        f.release();
+    }
+}
