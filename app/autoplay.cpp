@@ -352,8 +352,8 @@ void Autoplay::playSelection(int style) {
 
 namespace {
 
-// Where the shower is worked so that its water, falling to the left and below, covers the face.
-constexpr eng::Vec2 kShowerFingerA{560, 500}, kShowerFingerB{620, 500};
+// Where the shower is worked so that its head, and the water falling from it, is over the face.
+constexpr eng::Vec2 kShowerFingerA{320, 600}, kShowerFingerB{380, 600};
 // The half width of the rub over the face around the hint's end.
 constexpr float kRubHalfWidth = 55;
 constexpr int kMaxRubMoves = 600;

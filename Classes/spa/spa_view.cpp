@@ -45,6 +45,10 @@ void park(eng::Node* node, Vec2 where = kParked) {
 }
 
 constexpr Vec2 kShowerHeadPlace{695, -90};
+// The shower in the hand stands this far right of the finger; its nozzle (the foot of its head,
+// "Shower2Big.png") is this far from its centre, design units y up.
+constexpr float kShowerInHandShift = 150;
+constexpr Vec2 kShowerNozzle{-108, 38};
 constexpr Vec2 kSpongePlace{187, 136};
 constexpr Vec2 kSpongeSlideTo{150, 136};
 constexpr Vec2 kCreamApplierPlace{215, 170};
@@ -888,16 +892,17 @@ void Spa_view::moveShower() {
     const float bx = baseScaleX(), by = baseScaleY();
     const float x = touchPoint.x, y = touchPoint.y;
     park(showerHead);
-    showerInHand->setPosition(x + 150 * bx, y);
-    showerWaterArea->setPosition(x - 200 * bx, y + 120 * by);
-    showerWater->setPosition(x - 200 * bx, y + 130 * by);
-    // Pulled to the left edge, the shower jumps to a fixed place and its water misses the face; the 40
-    // and 104 are window units.
+    showerInHand->setPosition(x + kShowerInHandShift * bx, y);
+    // The water falls from the drawn head of the shower in the hand.
+    showerWaterArea->setPosition(x + (kShowerInHandShift + kShowerNozzle.x) * bx, y + kShowerNozzle.y * by);
+    showerWater->setPosition(showerWaterArea->position());
+    // Pulled to the left edge, the shower jumps to a fixed place (the 40 is window units) and stops
+    // spraying: no water is drawn, none rinses.
     if (overlaps(showerInHand, showerSnapStrip)) {
         park(showerHead);
         showerInHand->setPosition(400 * bx, y - 40);
-        showerWaterArea->setPosition(80 * bx, y + 104);
-        showerWater->setPosition(80 * bx, y + 100 * by);
+        park(showerWaterArea);
+        park(showerWater);
     }
     if (showerSoundStarted == 0) {
         stopEffectId(showerVoiceId);

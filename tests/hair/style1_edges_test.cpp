@@ -3,7 +3,11 @@
 // wedding bows swapped, the bar held or swiped just short. Depends on the hair fixture.
 #include "hair_fixture.h"
 
+#include "support/pack.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace hairtest;
 
@@ -321,6 +325,37 @@ TEST_F(Style1Edges, WithTheSoundOffEverythingWorksInSilence) {
     stroke(kComb);
     EXPECT_EQ(lastPicture(), style1Picture(2));
     EXPECT_TRUE(effectsPlayed().empty());
+}
+
+// --- where the shower acts ----------------------------------------------------------------------------
+
+// The held shower's water (its particles and the jet that rinses) comes from the nozzle its picture
+// draws (the manifest's point), over the hair and at the left edge where the head stops.
+TEST_F(Style1Edges, TheShowerWaterFallsFromTheDrawnHead) {
+    openHair(1);
+    rubShampoo(256).release();
+    step(0.6f);
+    double nx = 0, ny = 0;
+    ASSERT_TRUE(testsupport::manifestPoint("Shower2Bignew.png", "nozzle", nx, ny));
+    for (Vec2 at : {kOverHair, Vec2{30, 420}}) {
+        SCOPED_TRACE(at.x);
+        Finger f = finger();
+        f.press(kShower);
+        moveOnce(f, {kShower.x, 300});
+        f.moveTo(at, 8);
+        const eng::Sprite* head = sprite("showerHead");
+        const eng::Rect box = testsupport::worldBox(head);
+        const eng::Size px = head->contentSize();
+        const Vec2 nozzle{float(box.midX() + (nx - px.width / 2) * box.size.width / px.width),
+                          float(box.midY() + (px.height / 2 - ny) * box.size.height / px.height)};
+        for (const char* water : {"showerParticles", "showerHitArea"}) {
+            const Vec2 p = named(water)->position();
+            EXPECT_LT(std::hypot(p.x - nozzle.x, p.y - nozzle.y), 8.0f)
+                << water << " at " << p.x << ", " << p.y;
+        }
+        f.release();
+        step(0.3f);
+    }
 }
 
 // --- guidance that comes back ------------------------------------------------------------------------

@@ -43,9 +43,9 @@ inline constexpr Vec2 kNextButton{701, 947};
 inline constexpr Vec2 kBackButton{70, 947};
 
 // Two points over the face between which a mask tool is rubbed, and two for the finger holding the
-// shower (the water falls 200 to its left and below).
+// shower (its head, and the water falling from it, just to the right of and above the finger).
 inline constexpr Vec2 kFaceA{330, 600}, kFaceB{440, 600};
-inline constexpr Vec2 kShowerA{560, 500}, kShowerB{620, 500};
+inline constexpr Vec2 kShowerA{320, 600}, kShowerB{380, 600};
 inline constexpr Vec2 kDropsA{340, 650}, kDropsB{390, 650};
 
 inline constexpr Vec2 kPimplePlaces[10] = {{437, 710}, {400, 460}, {309, 510}, {326, 570}, {473, 550},

@@ -243,26 +243,31 @@ TEST_F(SpaTreatments, TweezersLetGoTooSoonPluckNothing) {
     EXPECT_FALSE(heard("eyebrow pluking.mp3"));
 }
 
-// The acne remover and the tweezers act where their pictures draw their tips (the manifest's "tips"
-// point): held and moved over the face, the point that meets a pimple or a hair lies on the drawn tips,
-// and that point itself is not drawn.
-TEST_F(SpaTreatments, TheRemoverAndTheTweezersActWhereTheirTipsAreDrawn) {
+// The remover, the tweezers and the shower act where their pictures draw their tips (the manifest's
+// "tips" or "nozzle" point): held and moved over the face, the point that meets a pimple or a hair, or
+// where the water falls, lies on the drawn tip; the remover's and the tweezers' point is not drawn.
+TEST_F(SpaTreatments, TheToolsActWhereTheirTipsAreDrawn) {
     struct Case {
-        const char* tool;
+        const char* tool; // the picture shown while held
         int page;
         Vec2 from;
         const char* picture;
-        const char* tip;
+        const char* word;
+        const char* tip; // the node that acts
+        bool tipHidden;
     };
     const Case cases[] = {
-        {"acneRemover", 3, kAcneRemover, "Spa_Acne_Remover.png", "acneRemoverTip"},
-        {"plucker", 4, kPlucker, "Spa_Hair_Plucker_Unuse.png", "pluckerTip"},
+        {"acneRemover", 3, kAcneRemover, "Spa_Acne_Remover.png", "tips", "acneRemoverTip", true},
+        {"plucker", 4, kPlucker, "Spa_Hair_Plucker_Unuse.png", "tips", "pluckerTip", true},
+        {"showerInHand", 1, kShowerHead, "Shower2Big.png", "nozzle", "showerWater", false},
+        {"showerInHand", 1, kShowerHead, "Shower2Big.png", "nozzle", "showerWaterArea", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         openOnPage(c.page);
         double tx = 0, ty = 0;
-        ASSERT_TRUE(testsupport::manifestPoint(c.picture, "tips", tx, ty)) << "the manifest names no tips";
+        ASSERT_TRUE(testsupport::manifestPoint(c.picture, c.word, tx, ty))
+            << "the manifest names no " << c.word;
         auto f = finger();
         // Over the cheek, away from every pimple and hair, so that the tool stays as it is drawn held.
         f.press(c.from).moveTo({c.from.x + 10, 380}, 8).moveTo({c.from.x + 20, 390}, 2);
@@ -275,12 +280,16 @@ TEST_F(SpaTreatments, TheRemoverAndTheTweezersActWhereTheirTipsAreDrawn) {
         const eng::Size px = sprite->contentSize();
         const Vec2 drawnTip{float(box.midX() + (tx - px.width / 2) * box.size.width / px.width),
                             float(box.midY() + (px.height / 2 - ty) * box.size.height / px.height)};
-        const Vec2 acts = testsupport::centreOf(tip);
+        // The water's nodes stand where it falls from (the scene's layer is the window); a dot's box
+        // centre is its point.
+        const Vec2 acts = c.tipHidden ? testsupport::centreOf(tip) : tip->position();
         const float apart = std::hypot((acts.x - drawnTip.x) / solvane::baseScaleX(),
                                        (acts.y - drawnTip.y) / solvane::baseScaleY());
         EXPECT_LT(apart, 8.0f) << "acts at (" << acts.x << ", " << acts.y << "), the tips are drawn at ("
                                << drawnTip.x << ", " << drawnTip.y << ")";
-        EXPECT_FALSE(testsupport::isOnScreen(tip)) << "the acting point is drawn";
+        if (c.tipHidden) {
+            EXPECT_FALSE(testsupport::isOnScreen(tip)) << "the acting point is drawn";
+        }
         f.release();
     }
 }
