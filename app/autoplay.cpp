@@ -554,8 +554,6 @@ constexpr std::string_view kWashingTools[] = {"creamBottle", "showerItem", "drye
 constexpr eng::Vec2 kOverHair{380, 420};
 constexpr float kOffBar = 300;
 constexpr int kWashingMoves = 300;
-// How far above the bar's edge a finger drops what it carries.
-constexpr float kAboveBar = 30;
 // Where each style's bows and wedding bows go (the crown of its hair): no marker shows it.
 constexpr eng::Vec2 kDecorPlaces[5] = {{388, 555}, {339, 553}, {339, 553}, {373, 490}, {373, 490}};
 // The y of a swipe along the bar, above its items.
@@ -703,10 +701,7 @@ void Autoplay::playHair(int style) {
             eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
                            : hinted                     ? hint.back()
                                                         : decorPlace;
-            // A finger on the bar swipes it instead of dropping: a marker just below the bar's edge is
-            // reached from just above it, the item still covering it.
-            const float barTop = engineToDesign({0, eng::TestDriver::worldBoxOf(need("toolBar")).maxY()}).y;
-            to.y = std::max(to.y, barTop + kAboveBar);
+            // Straight to the marker, even one inside the bar's touch strip: the item follows the finger.
             moveAlong({to});
             release();
         } else {
