@@ -33,7 +33,9 @@ const char* usage() {
     return "usage: solvane [options]\n"
            "  --size WxH          window size in pixels (default 576x768); resizable, letterboxed\n"
            "  --lang CODE         device language as a two-letter code (de, fr, zh...)\n"
-           "  --assets DIR        the asset pack (default: SOLVANE_ASSETS, else this build's pack)\n"
+           "  --assets PLACE      the asset pack: a directory, a zip (solvane-assets.zip) or a folder\n"
+           "                      inside one (app.apk!/assets/) (default: SOLVANE_ASSETS, else this\n"
+           "                      build's pack)\n"
            "  --data-dir DIR      the writable directory (default: SOLVANE_DATA_DIR, else\n"
            "                      $XDG_DATA_HOME/solvane or ~/.local/share/solvane)\n"
            "  --headless          no window: run --frames frames of 1/60 s (default 180)\n"
@@ -67,9 +69,15 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
     bool events = false, monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
+        // The next argument, unless it is missing or another flag: "--lang --size 9x9" must not make
+        // "--size" the language and "9x9" an unknown argument.
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = std::string(flag) + " needs a value";
+                return false;
+            }
+            if (std::string_view next = argv[i + 1]; next.size() > 2 && next.substr(0, 2) == "--") {
+                error = std::string(flag) + " needs a value, not the flag '" + std::string(next) + "'";
                 return false;
             }
             v = argv[++i];

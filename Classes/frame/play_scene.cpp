@@ -210,7 +210,9 @@ void PlayScene::runHint(std::span<const eng::Vec2> designPoints, bool pairs) {
 // --- sounds ---------------------------------------------------------------------------------
 
 void PlayScene::startSound() {
-    if (traits_.openingMusicVolume >= 0) audio().setBackgroundMusicVolume(traits_.openingMusicVolume);
+    // Muted, no volume comes up until the switch is turned on again.
+    if (traits_.openingMusicVolume >= 0 && music == 1)
+        audio().setBackgroundMusicVolume(traits_.openingMusicVolume);
     if (music == 1) openingVoiceId = audio().playEffect(traits_.openingVoice);
 }
 

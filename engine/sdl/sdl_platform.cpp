@@ -95,6 +95,9 @@ void SdlPlatform::handleEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) deliverInput({InputEvent::Pause, 0, {}});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) deliverInput({InputEvent::Resume, 0, {}});
+            // A paused game draws no frames; what the window system asks to see again is drawn anyway.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                repaint_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -131,14 +134,27 @@ bool SdlPlatform::frame() {
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     d.mainLoop(dt, false);
+    showNotice();
     const uint64_t updated = SDL_GetPerformanceCounter();
-    // A paused director draws nothing, as on a device.
-    if (!(config_.headless && config_.fast) && d.isAnimating()) d.drawScene();
+    // A paused director draws nothing, as on a device, but for a window uncovered or resized meanwhile.
+    if (!(config_.headless && config_.fast) && (d.isAnimating() || repaint_)) d.drawScene();
+    repaint_ = false;
     const uint64_t end = SDL_GetPerformanceCounter();
     if (onFrame_) {
         onFrame_({double(updated - start) / freq, double(end - updated) / freq, double(end - start) / freq});
     }
     return true;
+}
+
+void SdlPlatform::showNotice() {
+    constexpr uint64_t kNoticeMs = 6000;
+    if (std::string notice = Application::takeWindowNotice(); !notice.empty()) {
+        noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+        if (window_) SDL_SetWindowTitle(window_, (config_.title + " - " + notice).c_str());
+    } else if (noticeUntil_ != 0 && SDL_GetTicks64() >= noticeUntil_) {
+        noticeUntil_ = 0;
+        if (window_) SDL_SetWindowTitle(window_, config_.title.c_str());
+    }
 }
 
 int SdlPlatform::run() {

@@ -52,6 +52,8 @@ class SdlPlatform {
 
   private:
     void handleEvents();
+    // The application's window notice in the title bar, and the plain title again once it has shown.
+    void showNotice();
     Vec2 windowToEngine(int x, int y) const;
 
     PlatformConfig config_;
@@ -61,7 +63,9 @@ class SdlPlatform {
     std::function<void(const FrameTimes&)> onFrame_;
     bool mouseDown_ = false;
     bool quit_ = false;
-    uint64_t lastFrame_ = 0; // performance counter at the last frame's start (window)
+    uint64_t noticeUntil_ = 0; // SDL ticks at which the title bar loses its notice; 0: none shown
+    bool repaint_ = false;     // the window needs drawing even if the game is paused
+    uint64_t lastFrame_ = 0;   // performance counter at the last frame's start (window)
 };
 
 } // namespace eng

@@ -106,9 +106,12 @@ public final class JniScenario {
         pauseASecond();
     }
 
+    // On the title the first back key asks for a second one, which (within 2 s) goes to the host.
     static void backKey() {
         step(2.0f);
         mark("back key taken " + EngineRenderer.nativeKeyDown(4));
+        step(0.5f);
+        mark("second back key taken " + EngineRenderer.nativeKeyDown(4));
         step(FRAME);
         mark("volume key taken " + EngineRenderer.nativeKeyDown(24));
         step(FRAME);
