@@ -1,0 +1,102 @@
+// Every play scene of the game, whole: the first hint comes after its own delay (the spa 2.0 s, hair styles
+// 1 to 4 1.7 s, style 5 0.7 s) and not a frame early, and the back button's click and the back key's click
+// are heard to their end while the selection scene takes over, not started and cut at once.
+// Depends on the scene fixture and the game's scenes.
+#include "support/pack.h"
+#include "support/scene_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using eng::Vec2;
+
+struct PlaySceneCase {
+    const char* name;
+    solvane::SceneId id;
+    int style;
+    float firstHint; // seconds after creation
+};
+
+constexpr PlaySceneCase kPlayScenes[] = {
+    {"Spa", solvane::SceneId::Spa, 1, 2.0f},           {"Hair style 1", solvane::SceneId::Hair, 1, 1.7f},
+    {"Hair style 2", solvane::SceneId::Hair, 2, 1.7f}, {"Hair style 3", solvane::SceneId::Hair, 3, 1.7f},
+    {"Hair style 4", solvane::SceneId::Hair, 4, 1.7f}, {"Hair style 5", solvane::SceneId::Hair, 5, 0.7f},
+};
+
+// The click is shorter than this; a stop inside it cuts what the player should hear.
+constexpr float kClickHeard = 0.5f;
+
+class SceneStartAndLeave : public testsupport::SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        ASSERT_TRUE(testsupport::fileExists(testsupport::packPath("Spa_bg1.png")))
+            << "needs the generated asset pack (build target assets)";
+    }
+    void openScene(const PlaySceneCase& s) {
+        start(768, 1024);
+        solvane::select_hair_style = s.style;
+        open(s.id, s.style);
+    }
+    size_t hintsShown() const { return trace("trace hint ").size(); }
+
+    // Frames stepped for `seconds` after the sound was started at record index `from`: the seconds it
+    // played before a stop of its id or of all effects, or `seconds` when nothing stopped it.
+    float heardFor(const std::string& file, size_t from, float seconds) {
+        const auto& events = eng::AudioEngine::instance().events();
+        unsigned id = 0;
+        float t = 0;
+        size_t seen = from;
+        for (;;) {
+            for (; seen < events.size(); ++seen) {
+                const eng::AudioEvent& e = events[seen];
+                if (!id && e.kind == eng::AudioEvent::EffectPlay && e.file == file)
+                    id = e.id;
+                else if (id && ((e.kind == eng::AudioEvent::EffectStop && e.id == id) ||
+                                e.kind == eng::AudioEvent::EffectStopAll))
+                    return t;
+            }
+            if (t >= seconds) return id ? seconds : -1;
+            driver().frame();
+            t += 1.0f / 60;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(SceneStartAndLeave, TheFirstHintComesAfterEachScenesOwnDelay) {
+    for (const PlaySceneCase& s : kPlayScenes) {
+        SCOPED_TRACE(s.name);
+        openScene(s);
+        // open() ran one frame; the hint is due at the frame that passes the delay.
+        step(s.firstHint - 2.0f / 60);
+        EXPECT_EQ(hintsShown(), 0u) << "no hint before " << s.firstHint << " s";
+        step(3.0f / 60);
+        EXPECT_EQ(hintsShown(), 1u) << "the hint at " << s.firstHint << " s";
+    }
+}
+
+TEST_F(SceneStartAndLeave, TheBackClickIsHeardToItsEndInEveryPlayScene) {
+    for (bool key : {false, true}) {
+        for (const PlaySceneCase& s : kPlayScenes) {
+            SCOPED_TRACE(std::string(s.name) + (key ? ", back key" : ", back button"));
+            openScene(s);
+            step(1.6f);
+            const size_t from = eng::AudioEngine::instance().events().size();
+            if (key) {
+                driver().backKey();
+            } else {
+                const Vec2 at = testsupport::centreOf(named("backMenuItem"));
+                driver().touchBegan(at);
+                driver().touchEnded(at);
+            }
+            EXPECT_FLOAT_EQ(heardFor("other Button_2.mp3", from, kClickHeard), kClickHeard);
+            EXPECT_EQ(scene()->name(), solvane::sceneClassName(solvane::SceneId::Selection, 0))
+                << "the selection scene has taken over";
+        }
+    }
+}
