@@ -14,9 +14,14 @@ using namespace hairtest;
 
 namespace {
 
-// The hint step a scene shows next, as a member pointer (the member is protected).
-struct HintStepOf : solvane::HairScene {
-    static int solvane::HairScene::*member() { return &HintStepOf::hintStep; }
+// The hair scene's state that chooses a hint and a pop place, as member pointers (the members are
+// protected).
+struct StateOf : solvane::HairScene {
+    using Member = int solvane::HairScene::*;
+    static Member hintStepMember() { return &StateOf::hintStep; }
+    static Member lastReleasedToolMember() { return &StateOf::lastReleasedTool; }
+    static Member currentToolMember() { return &StateOf::currentTool; }
+    static Member bandClipPhaseMember() { return &StateOf::bandClipPhase; }
 };
 
 // A hint step and how the hand is drawn while it runs.
@@ -54,9 +59,49 @@ const StyleMirroring kMirroring[] = {
 };
 // clang-format on
 
+// A row of a style's pop place table: the state that chooses it and where the burst sparkles.
+enum class Chooses { LastReleasedTool, CurrentTool, Phase };
+struct PopPlace {
+    Chooses by;
+    int value;
+    Vec2 at;
+};
+struct StylePops {
+    int style;
+    std::vector<PopPlace> rows;
+};
+
+// The spray (5), the bow (6) and the wedding bow (12) by the tool last released; the bands and clips by
+// their phase; style 3's "Rubber.png" band (10) while it is held.
+// clang-format off
+const StylePops kPopPlaces[] = {
+    {1, {{Chooses::LastReleasedTool, 5, {378, 545}}, {Chooses::LastReleasedTool, 6, {393, 547}},
+         {Chooses::LastReleasedTool, 12, {393, 547}}, {Chooses::Phase, 1, {275, 315}}, {Chooses::Phase, 2, {400, 581}},
+         {Chooses::Phase, 5, {471, 520}}, {Chooses::Phase, 6, {277, 475}}, {Chooses::Phase, 7, {391, 634}},
+         {Chooses::Phase, 8, {422, 454}}}},
+    {2, {{Chooses::LastReleasedTool, 5, {378, 545}}, {Chooses::LastReleasedTool, 6, {332, 564}},
+         {Chooses::LastReleasedTool, 12, {393, 547}}, {Chooses::Phase, 1, {485, 678}}, {Chooses::Phase, 2, {452, 633}},
+         {Chooses::Phase, 3, {399, 617}}, {Chooses::Phase, 4, {365, 572}}, {Chooses::Phase, 5, {344, 516}}}},
+    {3, {{Chooses::LastReleasedTool, 5, {378, 545}}, {Chooses::LastReleasedTool, 6, {380, 545}},
+         {Chooses::LastReleasedTool, 12, {393, 547}}, {Chooses::CurrentTool, 10, {357, 688}},
+         {Chooses::Phase, 1, {367, 696}}, {Chooses::Phase, 2, {258, 713}}, {Chooses::Phase, 5, {333, 681}},
+         {Chooses::Phase, 6, {441, 775}}, {Chooses::Phase, 7, {249, 767}}}},
+    {4, {{Chooses::LastReleasedTool, 5, {378, 545}}, {Chooses::LastReleasedTool, 6, {375, 480}},
+         {Chooses::LastReleasedTool, 12, {393, 547}}, {Chooses::Phase, 1, {306, 500}}, {Chooses::Phase, 3, {378, 188}}}},
+    {5, {{Chooses::LastReleasedTool, 5, {378, 545}}, {Chooses::LastReleasedTool, 6, {380, 545}},
+         {Chooses::LastReleasedTool, 12, {393, 547}}, {Chooses::Phase, 1, {372, 222}}}},
+};
+// clang-format on
+
 class StyleTables : public HairFixture {
   protected:
     solvane::HairScene* hair() const { return layer<solvane::HairScene>(); }
+    // A new scene of the style, in the state a player finds it once the bar has slid in.
+    solvane::HairScene* freshScene(int style) {
+        start(768, 1024);
+        openHair(style);
+        return hair();
+    }
     eng::Sprite* hand() const { return sprite("hintHand"); }
 
     // The newest pop burst on the scene, or null.
@@ -73,17 +118,39 @@ class StyleTables : public HairFixture {
 
 TEST_F(StyleTables, TheHintHandIsMirroredAsEachStylesHintTableSays) {
     for (const StyleMirroring& s : kMirroring) {
-        start(768, 1024);
-        openHair(s.style);
-        solvane::HairScene* scene = hair();
-        ASSERT_NE(scene, nullptr);
+        solvane::HairScene* scene = freshScene(s.style);
+        ASSERT_NE(scene, nullptr) << "style " << s.style;
         for (const Mirroring& m : s.steps) {
             SCOPED_TRACE("style " + std::to_string(s.style) + ", hint step " + std::to_string(m.step));
-            scene->*HintStepOf::member() = m.step;
+            scene->*StateOf::hintStepMember() = m.step;
             scene->hend_move();
             EXPECT_TRUE(hand()->isVisible()) << "the hint is shown";
             EXPECT_EQ(hand()->isFlippedX(), m.mirrored);
             EXPECT_EQ(hand()->isFlippedY(), m.upsideDown);
+        }
+    }
+}
+
+// Every row of every style's pop table, alone: the burst at its place, with "Partical.mp3" except after a
+// wedding bow.
+TEST_F(StyleTables, ThePopBurstSparklesWhereEachStylesTableSays) {
+    for (const StylePops& s : kPopPlaces) {
+        solvane::HairScene* scene = freshScene(s.style);
+        ASSERT_NE(scene, nullptr) << "style " << s.style;
+        for (const PopPlace& row : s.rows) {
+            SCOPED_TRACE("style " + std::to_string(s.style) + ", value " + std::to_string(row.value));
+            scene->*StateOf::lastReleasedToolMember() = row.by == Chooses::LastReleasedTool ? row.value : 0;
+            scene->*StateOf::currentToolMember() = row.by == Chooses::CurrentTool ? row.value : 0;
+            scene->*StateOf::bandClipPhaseMember() = row.by == Chooses::Phase ? row.value : 0;
+            const eng::Node* before = lastPop();
+            clearSounds();
+            scene->partical1();
+            const eng::Node* burst = lastPop();
+            ASSERT_TRUE(burst && burst != before);
+            EXPECT_NEAR(burst->position().x / solvane::baseScaleX(), row.at.x, 0.5f);
+            EXPECT_NEAR(burst->position().y / solvane::baseScaleY(), row.at.y, 0.5f);
+            const bool afterWeddingBow = row.by == Chooses::LastReleasedTool && row.value == 12;
+            EXPECT_EQ(heard("Partical.mp3"), !afterWeddingBow);
         }
     }
 }
