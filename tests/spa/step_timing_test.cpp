@@ -3,6 +3,8 @@
 // at the end. Depends on the spa fixture.
 #include "spa_fixture.h"
 
+#include "state/sound_names.h"
+
 #include <string>
 
 using namespace spatest;
@@ -17,6 +19,11 @@ class SpaStepTiming : public SpaFixture {
         step(1.2f);
     }
     bool pimpleShown(int i) const { return onScreen(named("pimples" + std::to_string(i + 1))); }
+    bool idlePromptHeard() const {
+        for (const char* line : solvane::sounds::kIdlePrompts)
+            if (heard(line)) return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -45,6 +52,47 @@ TEST_F(SpaStepTiming, ThePimpleStepCompletesOnTheMoveAfterTheTenthPopAndNotBefor
     f.moveTo({f.at().x - 4, f.at().y}, 1);
     EXPECT_EQ(burstsHeard(), 1) << "one celebration per step";
     f.release();
+}
+
+// The idle prompt is due every 50 s; a tool of the panel held at that moment keeps the bride quiet. The
+// shower is carried without counting as a held tool, and nothing held lets her speak.
+TEST_F(SpaStepTiming, APanelToolHeldAtTheIdleTickSilencesThePrompt) {
+    struct Held {
+        const char* name;
+        int page;
+        Vec2 at; // {0, 0}: nothing held
+        bool silences;
+    };
+    const Held cases[] = {
+        {"nothing", 1, {0, 0}, false},
+        {"the shower", 1, kShowerHead, false},
+        {"the sponge", 1, kSponge, true},
+        {"the cream applier", 2, kCreamApplier, true},
+        {"the left cucumber", 2, kCucumberLeft, true},
+        {"the right cucumber", 2, kCucumberRight, true},
+        {"the towel", 3, kTowel, true},
+        {"the left patch", 3, kPatchLeft, true},
+        {"the right patch", 3, kPatchRight, true},
+        {"the acne remover", 3, kAcneRemover, true},
+        {"the plucker", 4, kPlucker, true},
+    };
+    for (const Held& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(768, 1024);
+        open(solvane::SceneId::Spa);
+        const uint64_t created = eng::Director::instance().frameCount();
+        step(1.6f);
+        for (int p = 1; p < c.page; ++p) turnPage();
+        const float since = float(eng::Director::instance().frameCount() - created) / 60;
+        step(49.0f - since);
+        clearSounds();
+        auto f = finger();
+        const bool holds = c.at.x != 0;
+        if (holds) f.press(c.at);
+        step(2.0f); // past the tick at 50 s
+        EXPECT_EQ(idlePromptHeard(), !c.silences);
+        if (holds) f.release();
+    }
 }
 
 // From the moment the clock shows: it stays 4 s, the patches and the pouches 0.5 s longer.
