@@ -1,12 +1,13 @@
 // Every play scene of the game, whole: the first hint comes after its own delay (the spa 2.0 s, hair styles
-// 1 to 4 1.7 s, style 5 0.7 s) and not a frame early, and the back button's click and the back key's click
-// are heard to their end while the selection scene takes over, not started and cut at once.
-// Depends on the scene fixture and the game's scenes.
+// 1 to 4 1.7 s, style 5 0.7 s) and not a frame early, its hand stays for its path and no longer, and the back
+// button's click and the back key's click are heard to their end while the selection scene takes over, not
+// started and cut at once. Depends on the scene fixture and the game's scenes.
 #include "support/pack.h"
 #include "support/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -42,6 +43,14 @@ class SceneStartAndLeave : public testsupport::SceneFixture {
         open(s.id, s.style);
     }
     size_t hintsShown() const { return trace("trace hint ").size(); }
+    // The points of a hint line, "trace hint NODE x1 y1 x2 y2 ...".
+    static int pathPoints(const std::string& line) {
+        std::istringstream words(line);
+        std::string word;
+        int numbers = 0;
+        for (int i = 0; words >> word; ++i) numbers += i >= 3;
+        return numbers / 2;
+    }
 
     // Frames stepped for `seconds` after the sound was started at record index `from`: the seconds it
     // played before a stop of its id or of all effects, or `seconds` when nothing stopped it.
@@ -76,7 +85,18 @@ TEST_F(SceneStartAndLeave, TheFirstHintComesAfterEachScenesOwnDelay) {
         step(s.firstHint - 2.0f / 60);
         EXPECT_EQ(hintsShown(), 0u) << "no hint before " << s.firstHint << " s";
         step(3.0f / 60);
-        EXPECT_EQ(hintsShown(), 1u) << "the hint at " << s.firstHint << " s";
+        ASSERT_EQ(hintsShown(), 1u) << "the hint at " << s.firstHint << " s";
+
+        // The hand stays for its path, 1 s for each move between the points it shows, then hides.
+        const float moves = float(pathPoints(trace("trace hint ").back()) - 1);
+        ASSERT_GE(moves, 1.0f);
+        eng::Node* hand = named("hintHand");
+        ASSERT_NE(hand, nullptr);
+        EXPECT_TRUE(onScreen(hand));
+        step(moves - 3.0f / 60);
+        EXPECT_TRUE(onScreen(hand)) << "still on its way after " << moves << " s";
+        step(4.0f / 60);
+        EXPECT_FALSE(onScreen(hand)) << "hidden at the end of its path";
     }
 }
 
