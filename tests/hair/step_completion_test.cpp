@@ -3,6 +3,7 @@
 // style 1's strokes completed by a finger that follows the checkpoints a player is shown (the numbers of
 // the guide table), not the scene's own checkpoint nodes. Depends on the hair fixture.
 #include "hair_fixture.h"
+#include "later_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -116,27 +117,29 @@ TEST_F(HairStepCompletion, AToolHeldWhenTheShampooRequestIsDueSilencesItInEveryS
 
 // --- strokes along what the player is shown ----------------------------------------------------------------
 
-// Start, middle and end checkpoints of style 1's strokes 1 to 25 in design points, and the hair picture
-// each completes.
+// Start, middle and end checkpoints of strokes in design points, as the guide tables show them: strokes 1
+// to 9 are the same in every style, 11 to 25 are style 1's finger strokes. The picture is style 1's.
 struct ShownStroke {
     int stroke;
     Vec2 start, mid, end;
     int picture;
 };
-constexpr ShownStroke kStyle1Strokes[] = {
-    {1, {224, 473}, {224, 409}, {224, 335}, 2},   {3, {318, 479}, {318, 409}, {318, 335}, 3},
-    {5, {386, 471}, {386, 401}, {386, 335}, 4},   {7, {496, 476}, {496, 408}, {503, 341}, 5},
-    {9, {559, 462}, {561, 396}, {563, 328}, 6},   {11, {207, 563}, {211, 532}, {235, 515}, 7},
-    {13, {265, 563}, {261, 531}, {236, 513}, 8},  {15, {155, 728}, {157, 668}, {211, 630}, 9},
-    {17, {231, 529}, {175, 489}, {114, 508}, 10}, {19, {148, 473}, {148, 410}, {203, 372}, 11},
-    {21, {227, 473}, {223, 401}, {171, 370}, 12}, {23, {210, 390}, {193, 324}, {228, 271}, 13},
-    {25, {244, 359}, {257, 289}, {212, 244}, 14},
+constexpr ShownStroke kCommonStrokes[] = {
+    {1, {224, 473}, {224, 409}, {224, 335}, 2}, {3, {318, 479}, {318, 409}, {318, 335}, 3},
+    {5, {386, 471}, {386, 401}, {386, 335}, 4}, {7, {496, 476}, {496, 408}, {503, 341}, 5},
+    {9, {559, 462}, {561, 396}, {563, 328}, 6},
+};
+constexpr ShownStroke kStyle1FingerStrokes[] = {
+    {11, {207, 563}, {211, 532}, {235, 515}, 7},  {13, {265, 563}, {261, 531}, {236, 513}, 8},
+    {15, {155, 728}, {157, 668}, {211, 630}, 9},  {17, {231, 529}, {175, 489}, {114, 508}, 10},
+    {19, {148, 473}, {148, 410}, {203, 372}, 11}, {21, {227, 473}, {223, 401}, {171, 370}, 12},
+    {23, {210, 390}, {193, 324}, {228, 271}, 13}, {25, {244, 359}, {257, 289}, {212, 244}, 14},
 };
 
-TEST_F(HairStepCompletion, Style1StrokesFollowedAlongTheShownCheckpointsCompleteAtTheEnd) {
-    openHair(1);
-    washAndDry();
-    for (const ShownStroke& s : kStyle1Strokes) {
+class ShownStrokes : public HairStepCompletion {
+  protected:
+    // Along the shown checkpoints: the middle does not complete the stroke, the end does, with `picture`.
+    void traceShown(const ShownStroke& s, const std::string& picture) {
         SCOPED_TRACE("stroke " + std::to_string(s.stroke));
         const std::string before = hairPicture();
         Finger f = finger();
@@ -148,8 +151,29 @@ TEST_F(HairStepCompletion, Style1StrokesFollowedAlongTheShownCheckpointsComplete
         f.moveAlong({s.mid}, 4);
         EXPECT_EQ(hairPicture(), before) << "the middle checkpoint does not complete the stroke";
         f.moveAlong({s.end}, 4);
-        EXPECT_EQ(hairPicture(), style1Picture(s.picture)) << "completed on reaching the end checkpoint";
+        EXPECT_EQ(hairPicture(), picture) << "completed on reaching the end checkpoint";
         f.release();
         step(0.6f);
+    }
+};
+
+TEST_F(ShownStrokes, Style1StrokesFollowedAlongTheShownCheckpointsCompleteAtTheEnd) {
+    openHair(1);
+    washAndDry();
+    for (const ShownStroke& s : kCommonStrokes) traceShown(s, style1Picture(s.picture));
+    for (const ShownStroke& s : kStyle1FingerStrokes) traceShown(s, style1Picture(s.picture));
+}
+
+TEST_F(ShownStrokes, TheCommonFirstStrokesOfStyles2To5CompleteAlongTheShownCheckpoints) {
+    for (const StylePlay* play : {&kStyle2, &kStyle3, &kStyle4, &kStyle5}) {
+        SCOPED_TRACE("style " + std::to_string(play->style));
+        start(768, 1024);
+        openHair(play->style);
+        washAndDry();
+        for (size_t i = 0; i < std::size(kCommonStrokes); ++i) {
+            ASSERT_EQ(play->acts[i].kind, Act::Stroke);
+            traceShown(kCommonStrokes[i], "Hair_style" + std::to_string(play->style) + "_" +
+                                              std::to_string(play->acts[i].picture) + ".png");
+        }
     }
 }
