@@ -2,6 +2,8 @@
 // SDL platform with GameApp on it. The bridges reach the desktop host (no JVM here).
 #include "core/device.h"
 #include "core/files.h"
+#include "core/log.h"
+#include "core/texture_cache.h"
 #include "core/notification.h"
 #include "core/trace.h"
 #include "play_session.h"
@@ -10,6 +12,24 @@
 #include "shell/game_app.h"
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// A folder without the pack would play a black title with a line per missing picture: refused at once,
+// with one line that says where the player looked and what to do. Asked through the file layer, so an
+// archive counts as well as a folder.
+bool holdsPack(const eng::FileUtils& files) {
+    if (files.readAsset(eng::kPictureSizesFile)) return true;
+    std::string where;
+    for (const auto& dir : files.searchPaths()) where += (where.empty() ? "'" : ", '") + dir + "'";
+    ENG_ERROR("no asset pack in %s (its %s is not there): build it with cmake --build --preset release "
+              "(it goes to build/release/assets), or name the pack with --assets DIR",
+              where.empty() ? "no folder" : where.c_str(), eng::kPictureSizesFile);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     player::Options options;
@@ -28,6 +48,7 @@ int main(int argc, char** argv) {
         files.setSearchPaths({options.assets});
     else if (files.searchPaths().empty())
         files.setSearchPaths({SOLVANE_DEFAULT_ASSETS});
+    if (!holdsPack(files)) return 2;
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     if (!player::prepareSession(options, error)) {
         std::fprintf(stderr, "solvane: %s\n", error.c_str());

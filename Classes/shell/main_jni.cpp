@@ -50,6 +50,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                             jint height) {
+    eng::jni::FrameGate gate("nativeInit");
+    if (!gate.admitted()) return;
     eng::jni::markRenderThread();
     if (eng::Director::instance().hasGLView())
         solvane::reloadRendererState();

@@ -3,6 +3,7 @@
 
 #include "layer.h"
 #include "log.h"
+#include "settings.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -54,9 +55,17 @@ void Director::setNextScene() {
     if (textureCache_) textureCache_->removeUnusedTextures();
 }
 
-void Director::runOnMainThread(std::function<void()> fn) {
+bool Director::runOnMainThread(std::function<void()> fn) {
     std::lock_guard lock(tasksMutex_);
+    if (tasks_.size() >= kMaxPendingTasks) {
+        if (!tasksOverflowReported_)
+            ENG_ERROR("%zu calls are waiting for the next frame; further calls are dropped until it runs",
+                      tasks_.size());
+        tasksOverflowReported_ = true;
+        return false;
+    }
     tasks_.push_back(std::move(fn));
+    return true;
 }
 
 void Director::mainLoop(float dt, bool draw) {
@@ -64,8 +73,11 @@ void Director::mainLoop(float dt, bool draw) {
     {
         std::lock_guard lock(tasksMutex_);
         tasks.swap(tasks_);
+        tasksOverflowReported_ = false;
     }
     for (auto& t : tasks) t();
+    // However many settings writes the tasks (or the frame before) asked to save: one flush.
+    UserDefault::flushIfRequested();
     if (!animating_) return;
     dt_ = dt;
     setNextScene();

@@ -4,6 +4,7 @@
 #include "menu_fixture.h"
 
 #include "bridge/demo_class.h"
+#include "core/device.h"
 #include "core/label.h"
 #include "core/settings.h"
 #include "menus/hair_style_select_view.h"
@@ -250,17 +251,19 @@ TEST_F(TitleScene, TitlePictureFollowsTheLanguage) {
     }
 }
 
-// A damaged settings file (or the host) can store a language the game does not have: the title's
-// picture name is built from it, the missing picture is reported, and the rest of the title works.
-TEST_F(TitleScene, ALanguageOutsideTheGamesTablesBuildsATitleWithoutItsPicture) {
+// A damaged settings file (or the host) can store a language the game does not have: it is taken as no
+// choice, so the title shows the device language's picture and works.
+TEST_F(TitleScene, ALanguageOutsideTheGamesTablesIsNoChoice) {
     start(768, 1024);
+    eng::setDeviceLanguageOverride("fr");
     eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
     eng::UserDefault::instance().setInt("MyMultiLanguageID", 99);
     eng::LogCapture log;
     runTitleAtRest();
-    EXPECT_EQ(LanguageID, 99);
-    EXPECT_EQ(log.count("\"99_language.png\" is missing"), 1);
-    EXPECT_EQ(hostCallCount("Solvane.call_multilang(99)"), 1);
+    EXPECT_EQ(LanguageID, 1) << "French, the device's";
+    EXPECT_TRUE(log.contains("stored language 99 is not a game language; taken as no stored choice"));
+    EXPECT_EQ(log.count("_language.png\" is missing"), 0);
+    EXPECT_EQ(menutest::spritesShowing(scene(), "1_language.png").size(), 2u);
     driver().tap(centreOf(playButton()));
     driver().step(1.2f);
     EXPECT_NE(
