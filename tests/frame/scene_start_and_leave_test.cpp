@@ -120,3 +120,16 @@ TEST_F(SceneStartAndLeave, TheBackClickIsHeardToItsEndInEveryPlayScene) {
         }
     }
 }
+
+// The spa's next button clicks and leaves for the hair 1 s later: the click is over long before that.
+TEST_F(SceneStartAndLeave, TheSpasNextButtonClickIsHeardToItsEnd) {
+    openScene(kPlayScenes[0]);
+    step(1.6f);
+    const size_t from = eng::AudioEngine::instance().events().size();
+    const Vec2 at = testsupport::centreOf(named("nextButton"));
+    driver().touchBegan(at);
+    driver().touchEnded(at);
+    EXPECT_FLOAT_EQ(heardFor("other Button_2.mp3", from, kClickHeard), kClickHeard);
+    step(1.0f);
+    EXPECT_EQ(scene()->name(), solvane::sceneClassName(solvane::SceneId::Hair, 1)) << "then the hair";
+}
