@@ -1,11 +1,14 @@
 // The desktop player: the command line, the asset and data directories, the device language, then the
 // SDL platform with GameApp on it. The bridges reach the desktop host (no JVM here).
+#include "core/audio.h"
+#include "core/audio_backend.h"
 #include "core/device.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "core/texture_cache.h"
 #include "core/notification.h"
 #include "core/trace.h"
+#include "openal/openal_backend.h"
 #include "play_session.h"
 #include "player_options.h"
 #include "sdl/sdl_platform.h"
@@ -56,6 +59,12 @@ int main(int argc, char** argv) {
     }
     if (!options.language.empty()) eng::setDeviceLanguageOverride(options.language);
 
+    // A window plays through the sound device; a headless run (tests, benchmarks, the monkey) is heard
+    // by nobody and records on the null backend.
+    if (options.platform.headless)
+        eng::AudioEngine::instance().init(eng::makeNullAudioBackend("a headless run"));
+    else
+        eng::startAudio();
     eng::SdlPlatform platform;
     if (!platform.open(options.platform)) return 1;
     // The platform has reloaded the renderer already; the game only hears that it came back.
@@ -65,6 +74,9 @@ int main(int argc, char** argv) {
     solvane::GameApp app(platform.device());
     app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
-    if (options.monkey.events > 0) return player::runMonkey(options.monkey);
-    return player::runSession(platform, options);
+    const int status =
+        options.monkey.events > 0 ? player::runMonkey(options.monkey) : player::runSession(platform, options);
+    // The device closes (and its feeding thread ends) before the libraries' exit handlers run.
+    eng::AudioEngine::instance().shutdown();
+    return status;
 }

@@ -5,8 +5,8 @@ set -euo pipefail
 
 SOLVANE_PACKAGES=(
   g++ cmake make pkg-config ca-certificates
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpugixml-dev zlib1g-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libmpg123-dev
+  libpugixml-dev zlib1g-dev libminizip-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core fonts-lobster fonttools
   libgtest-dev libgmock-dev libbenchmark-dev

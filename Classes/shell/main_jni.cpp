@@ -2,8 +2,7 @@
 // (com.quillmarsh.engine.EngineRenderer.nativeInit) that starts the game once and afterwards reloads the
 // renderer's state when the GL context was re-created. There is no window in this mode: the shared GL
 // view is a headless software renderer of the surface's size. Depends on the engine's SDL backend, the
-// audio engine, the JNI support and GameApp.
-#include "core/audio.h"
+// OpenAL audio backend, the JNI support and GameApp.
 #include "core/director.h"
 #include "core/log.h"
 #include "core/notification.h"
@@ -11,6 +10,7 @@
 #include "game_app.h"
 #include "main_jni.h"
 #include "jni/jni_helper.h"
+#include "openal/openal_backend.h"
 #include "sdl/sdl_render_device.h"
 
 #include <SDL.h>
@@ -34,7 +34,7 @@ void firstStart(int width, int height) {
     g_glView = eng::SdlRenderDevice::createHeadless(width, height).release();
     if (!g_glView) return;
     eng::Director::instance().setFrameSize({float(width), float(height)});
-    eng::AudioEngine::instance().init();
+    eng::startAudio();
     g_app = new solvane::GameApp(g_glView);
     g_app->run();
 }

@@ -2,6 +2,7 @@
 #include "input.h"
 
 #include "application.h"
+#include "audio.h"
 #include "director.h"
 #include "log.h"
 
@@ -60,9 +61,11 @@ void deliverInput(const InputEvent& e) {
         touches.backKey();
         break;
     case InputEvent::Pause:
+        AudioEngine::instance().pauseDevice();
         if (auto* app = Application::instance()) app->applicationDidEnterBackground();
         break;
     case InputEvent::Resume:
+        AudioEngine::instance().resumeDevice();
         if (auto* app = Application::instance()) app->applicationWillEnterForeground();
         break;
     }

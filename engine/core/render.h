@@ -2,6 +2,7 @@
 // triangles in target pixels (y down). The scene graph computes every vertex; a backend only rasterises.
 #pragma once
 
+#include "files.h"
 #include "geometry.h"
 #include "ref.h"
 
@@ -51,8 +52,9 @@ class RenderDevice {
   public:
     virtual ~RenderDevice() = default;
 
-    // Decodes a picture file's bytes; null when they are not a picture (the caller reports it).
-    virtual RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) = 0;
+    // Decodes a picture file's bytes; null when they are not a picture (the caller reports it). The
+    // bytes may view an archive's mapping; a device that decodes later keeps the view, not a copy.
+    virtual RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) = 0;
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
     // A texture that can be drawn into; starts fully transparent.
     virtual RefPtr<Texture> createTarget(int w, int h) = 0;

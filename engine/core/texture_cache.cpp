@@ -81,7 +81,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     // A picture that failed once is not read again: one log line per name, no decoding per use.
     if (failed_.count(name)) return nullptr;
-    auto bytes = FileUtils::instance().readAsset(name);
+    auto bytes = FileUtils::instance().openAsset(name);
     RefPtr<Texture> tex = bytes ? device_->createTexture(*bytes, name) : nullptr;
     if (!tex) {
         // A picture of the pack stands in as a placeholder of its size, so that what it shows can still be
@@ -99,7 +99,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
-    RefPtr<Texture> tex = device_->createTexture(bytes, key);
+    RefPtr<Texture> tex = device_->createTexture(AssetBytes(bytes), key);
     if (!tex) {
         if (firstReport(key)) ENG_WARN("picture \"%s\" cannot be decoded", key.c_str());
         return nullptr;

@@ -261,6 +261,7 @@ JNIEXPORT jboolean JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDo
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
     eng::jni::runOnRenderThread([] {
+        eng::AudioEngine::instance().pauseDevice();
         auto* app = eng::Application::instance();
         if (app && app->hasLaunched()) app->applicationDidEnterBackground();
     });
@@ -268,6 +269,7 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(J
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass) {
     eng::jni::runOnRenderThread([] {
+        eng::AudioEngine::instance().resumeDevice();
         auto* app = eng::Application::instance();
         if (app && app->hasLaunched()) app->applicationWillEnterForeground();
     });

@@ -74,8 +74,9 @@ class DecodePool {
         static DecodePool* pool = new DecodePool(4);
         return *pool;
     }
-    std::future<Image> decode(std::vector<uint8_t> bytes) {
-        std::packaged_task<Image()> task([b = std::move(bytes)] { return decodePicture(b); });
+    std::future<Image> decode(AssetBytes bytes) {
+        std::packaged_task<Image()> task(
+            [b = std::move(bytes)] { return decodePicture(b.data(), b.size()); });
         std::future<Image> result = task.get_future();
         {
             std::lock_guard lock(mutex_);
@@ -158,24 +159,26 @@ Image decodePicture(const uint8_t* bytes, size_t size) {
     return img;
 }
 
-bool PendingPicture::start(const std::vector<uint8_t>& bytes, DecodeTiming timing, int& w, int& h) {
+bool PendingPicture::start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h) {
     if (timing == DecodeTiming::AtCreation || !checkedPngSize(bytes.data(), bytes.size(), w, h)) return false;
-    if (timing == DecodeTiming::Ahead)
+    if (timing == DecodeTiming::Ahead) {
         decoding_ = DecodePool::instance().decode(bytes);
-    else
+    } else {
         bytes_ = bytes;
+        bytes_.idle(); // read again only at the first draw
+    }
     return true;
 }
 
 Image PendingPicture::take() {
     if (decoding_.valid()) return decoding_.get();
-    std::vector<uint8_t> bytes = std::move(bytes_);
-    bytes_.clear();
-    return decodePicture(bytes);
+    const AssetBytes bytes = std::move(bytes_);
+    bytes_ = {};
+    return decodePicture(bytes.data(), bytes.size());
 }
 
 void PendingPicture::drop() {
-    bytes_.clear();
+    bytes_ = {};
     // A worker's result still on its way is let go with the future.
     decoding_ = {};
 }

@@ -38,14 +38,14 @@ class PendingPicture {
   public:
     // Keeps the bytes (or starts their decoding) and gives the size; false when the picture cannot
     // wait (the caller decodes it at once).
-    bool start(const std::vector<uint8_t>& bytes, DecodeTiming timing, int& w, int& h);
+    bool start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h);
     bool waiting() const { return !bytes_.empty() || decoding_.valid(); }
     // The pixels: a worker's result (waiting for it if needed) or decoded now. Empty when broken.
     Image take();
     void drop();
 
   private:
-    std::vector<uint8_t> bytes_;
+    AssetBytes bytes_; // a view: an archived picture stays in the archive's mapping
     std::future<Image> decoding_;
 };
 

@@ -165,7 +165,7 @@ void clearForPlainCopy(SDL_Renderer* renderer, SDL_Texture* picture) {
 }
 } // namespace
 
-RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+RefPtr<Texture> SdlRenderDevice::createTexture(const AssetBytes& bytes, const std::string& name) {
     int w = 0, h = 0;
     PendingPicture pending;
     if (pending.start(bytes, decodeTiming(), w, h)) {
@@ -174,7 +174,7 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes
         tex->pending = std::move(pending);
         return RefPtr<Texture>(tex);
     }
-    Image img = decodePicture(bytes);
+    Image img = decodePicture(bytes.data(), bytes.size());
     if (img.width <= 0 || img.height <= 0) return nullptr;
     return createTexture(img);
 }

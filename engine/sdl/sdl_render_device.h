@@ -32,7 +32,7 @@ class SdlRenderDevice : public RenderDevice {
     static std::unique_ptr<SdlRenderDevice> createHeadless(int w, int h);
     ~SdlRenderDevice() override;
 
-    RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) override;
+    RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) override;
     RefPtr<Texture> createTexture(const Image& image) override;
     RefPtr<Texture> createTarget(int w, int h) override;
     void setTarget(Texture* target) override;

@@ -4,7 +4,7 @@
 // calls, the audio state and the settings file. Any "WARNING" in a JVM's output (the JNI checker's word)
 // fails the test.
 //
-// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--preload LIB]
+// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--archive ZIP] [--preload LIB]
 // (--preload: the sanitizer runtime a sanitized library needs loaded first.)
 package com.quillmarsh.hosttest;
 
@@ -31,7 +31,7 @@ public final class JniTest {
     static final long TIMEOUT_SECONDS = 180;
     static final String ANALYTICS_CLASS = "com/quillmarsh/engine/GoogleAnalytics.class";
 
-    final String libraryDir, assets, trackingId, preload;
+    final String libraryDir, assets, trackingId, preload, archive;
     final Path work;
     int passed, failed;
 
@@ -40,6 +40,7 @@ public final class JniTest {
         assets = required(opts, "--assets");
         trackingId = required(opts, "--tracking-id");
         preload = opts.getOrDefault("--preload", "");
+        archive = opts.getOrDefault("--archive", "");
         work = Files.createTempDirectory("solvane-jni-");
     }
 
@@ -74,6 +75,19 @@ public final class JniTest {
         playToAChosenStyle();
         popupChoiceUsedByTheNextStart();
         shareSavesThePicture();
+        if (!archive.isEmpty()) playFromTheApk();
+    }
+
+    // The assets inside the app's archive, named as an Android host names them (sourceDir!/assets/).
+    void playFromTheApk() throws Exception {
+        Run r = run("choose-style", "en", freshDir(), classPath(), archive + "!/assets/");
+        Check c = new Check("the same play with the assets read from the APK", r);
+        c.inOrder("MARK play button", "MARK style 2", "HOST GoogleAnalytics.sendScreen(Solvane_Spa_view)",
+                "AUDIO EffectPlay hey i need to have a spa.mp3");
+        c.absent("missing");
+        c.absent("not found");
+        c.absent("asset archive");
+        c.done();
     }
 
     void playToAChosenStyle() throws Exception {
@@ -270,6 +284,10 @@ public final class JniTest {
     }
 
     Run run(String scenario, String language, Path dataDir, String classPath) throws Exception {
+        return run(scenario, language, dataDir, classPath, assets);
+    }
+
+    Run run(String scenario, String language, Path dataDir, String classPath, String assets) throws Exception {
         String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
         List<String> cmd = new ArrayList<>(Arrays.asList(java, "-Xcheck:jni", "-Djava.library.path=" + libraryDir,
                 "-Dsolvane.language=" + language, "-cp", classPath, JniScenario.class.getName(), scenario));
