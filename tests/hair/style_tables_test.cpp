@@ -47,8 +47,10 @@ const StyleMirroring kMirroring[] = {
          {19, false}, {20, false}, {21, true}, {22, true}, {23, false}, {24, true}, {25, true}, {26, true},
          {27, true}, {28, true}, {29, true}, {30, true}, {31, true}, {33, false}, {34, true},
          {35, false}, {36, false}, {37, false, true}}},
-    {3, {{11, true}, {12, true}, {13, true}, {14, true}, {15, true}, {16, true}, {17, true}, {18, true},
-         {19, true}, {20, true}, {21, true}, {22, true}, {23, true},
+    // Style 3's strokes 19 and 21 run on the right and the left of the hair, and its bands on the right:
+    // the hand is turned for the side its fingertip has to reach.
+    {3, {{11, true}, {12, true}, {13, true}, {14, true}, {15, false}, {16, true}, {17, false}, {18, false},
+         {19, false}, {20, false}, {21, false}, {22, false}, {23, false},
          {27, false}, {28, false}, {29, false, true}}},
     {4, {{11, true}, {12, false}, {13, true}, {14, false}, {15, true}, {16, false}, {17, true}, {18, true},
          {19, false}, {20, true}, {21, false}, {22, true}, {23, false}, {24, true}, {25, false},
