@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <random>
@@ -39,10 +41,27 @@ std::string key(int k) {
     }
 }
 
+// How long the kills may wait: from before the child has opened the file to a few dozen writes in,
+// however fast this machine writes (a slow phone, an emulated processor).
+useconds_t killWindow(const std::string& scratch) {
+    auto& u = eng::UserDefault::instance();
+    u.open(scratch);
+    for (int k = 0; k < kKeys; ++k) u.setInt(key(k), k);
+    constexpr int kTimed = 10;
+    const auto began = std::chrono::steady_clock::now();
+    for (int n = 0; n < kTimed; ++n) u.flush();
+    const auto perFlush =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began) /
+        kTimed;
+    return useconds_t(std::clamp<long long>(40 * perFlush.count(), 15000, 2000000));
+}
+
 } // namespace
 
 TEST(SettingsPowerCut, AKillAtAnyMomentLeavesTheLastOrThePreviousCompleteWrite) {
-    const std::string path = testsupport::freshDir("power-cut") + "UserDefault.txt";
+    const std::string dir = testsupport::freshDir("power-cut");
+    const std::string path = dir + "UserDefault.txt";
+    const useconds_t window = killWindow(dir + "timed.txt");
     std::mt19937 random(16);
     int onDisk = 0;
     for (int round = 0; round < kKills; ++round) {
@@ -56,8 +75,7 @@ TEST(SettingsPowerCut, AKillAtAnyMomentLeavesTheLastOrThePreviousCompleteWrite) 
             writeForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        // From before the child has opened the file to a few dozen writes in.
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, window)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
