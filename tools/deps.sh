@@ -19,11 +19,12 @@ SOLVANE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Cross builds (tools/cross-test.sh) take every -dev package above for the target architecture, less
 # the ones the cross presets do not use, plus these: SDL_mixer's FluidSynth wants a JACK, and apt
-# picks JACK 2 for the target, which cannot stand beside the build machine's JACK 1 -dev package.
+# picks JACK 2 for the target, which cannot stand beside the build machine's JACK 1 -dev package; the
+# target's JVM loads the library in the JVM test.
 SOLVANE_CROSS_SKIP=(libbenchmark-dev)
-SOLVANE_CROSS_EXTRA=(libjack-dev libjack0)
+SOLVANE_CROSS_EXTRA=(libjack-dev libjack0 openjdk-17-jre-headless)
 
-# The -dev packages of a cross build, each named for the architecture given (arm64, armhf).
+# The target packages of a cross build, each named for the architecture given (arm64, armhf).
 solvane_cross_packages() {
   local arch=$1 p skip out=()
   for p in "${SOLVANE_PACKAGES[@]}" "${SOLVANE_CROSS_EXTRA[@]}"; do

@@ -1,7 +1,8 @@
 # Shared part of the Debian cross toolchains: the compilers of crossbuild-essential-<arch>, the
 # target's libraries and pkg-config files from its multiarch directories (the :<arch> -dev packages),
 # programs from the build machine, and the target's programs run under qemu-user. The file that
-# includes this one sets SOLVANE_CROSS_TRIPLE, SOLVANE_CROSS_PROCESSOR and SOLVANE_CROSS_QEMU.
+# includes this one sets SOLVANE_CROSS_TRIPLE, SOLVANE_CROSS_DEBIAN_ARCH, SOLVANE_CROSS_PROCESSOR and
+# SOLVANE_CROSS_QEMU.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${SOLVANE_CROSS_PROCESSOR})
 set(CMAKE_LIBRARY_ARCHITECTURE ${SOLVANE_CROSS_TRIPLE})
