@@ -1,8 +1,10 @@
 # The whole road played by the autoplay, headless and fast, read back from its trace: the scenes in
 # order, every hair picture of every style in order, the finish voice of every style, and no step
 # without a hint but those listed in NO_HINTS. Then its recording replays to the same state hash, a
-# recording cut in the middle replays to the cut, and a damaged one is refused.
-# -DPLAYER=the player -DASSETS=the asset pack -DWORK=a scratch directory -DSTYLES=1,2,3,4,5
+# recording cut in the middle replays to the cut, and a damaged one is refused. The same autoplay from
+# the pack's zip, read as an Android host names it (ARCHIVE!/assets/), reaches the same state.
+# -DPLAYER=the player -DASSETS=the asset pack -DARCHIVE=the pack's zip -DWORK=a scratch directory
+# -DSTYLES=1,2,3,4,5
 # -DNO_HINTS=the file listing the steps the autoplay plays from its own knowledge
 # -DPICTURES=the file listing each style's hair pictures in play order
 file(REMOVE_RECURSE ${WORK})
@@ -109,6 +111,23 @@ file(READ ${WORK}/stats.json stats)
 foreach(scene ${want_scenes})
   expect_in("${stats}" "{\"scene\": \"${scene}\", \"frames\": ")
 endforeach()
+
+# From the zip: the same state, and no line about the archive or a missing asset.
+execute_process(COMMAND ${PLAYER} --autoplay ${STYLES} --headless --fast --size 768x1024 --assets ${ARCHIVE}!/assets/
+                        --data-dir ${WORK}/archive-data
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(WRITE ${WORK}/archive.log "${err}")
+if(NOT rc EQUAL 0)
+  fail("the autoplay from ${ARCHIVE} exited with ${rc} (whole log in ${WORK}/archive.log)")
+endif()
+state_hash("${err}" from_archive)
+if(NOT from_archive STREQUAL played)
+  fail("the autoplay from ${ARCHIVE} reached state ${from_archive}, from the directory ${played}")
+endif()
+string(REGEX MATCHALL "W/solvane: [^\n]*(archive|missing|not found)[^\n]*" archive_lines "${err}")
+if(archive_lines)
+  fail("the autoplay from ${ARCHIVE} logged: ${archive_lines}")
+endif()
 
 # The recording replays to the same state, drawn or not.
 foreach(fast --fast "")

@@ -44,15 +44,34 @@ double TimeHistogram::quantile(double q) const {
     return rest[std::min(rest.size() - 1, size_t(rank - seen - 1))];
 }
 
+void CountHistogram::add(int n) {
+    n = std::max(0, n);
+    ++bins_[size_t(std::min(n, kExact))];
+    ++count_;
+    max_ = std::max(max_, n);
+}
+
+int CountHistogram::quantile(double q) const {
+    if (count_ == 0) return 0;
+    const uint64_t rank = std::max<uint64_t>(1, uint64_t(std::ceil(q * double(count_))));
+    uint64_t seen = 0;
+    for (int b = 0; b < kExact; ++b) {
+        seen += bins_[size_t(b)];
+        if (seen >= rank) return b;
+    }
+    return max_;
+}
+
 void FrameStats::add(const std::string& scene, const eng::FrameTimes& t) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Scene& s) { return s.name == scene; });
     if (it == scenes_.end()) {
-        scenes_.push_back({scene, {}});
+        scenes_.push_back({scene, {}, {}});
         it = scenes_.end() - 1;
     }
     it->times[0].add(t.update);
     it->times[1].add(t.draw);
     it->times[2].add(t.whole);
+    if (t.drawCalls >= 0) it->drawCalls.add(t.drawCalls);
 }
 
 std::string FrameStats::table() const {
@@ -65,6 +84,16 @@ std::string FrameStats::table() const {
                           kRowNames[r], (unsigned long long)h.count(), h.quantile(0.5) * 1e3,
                           h.quantile(0.99) * 1e3, h.max() * 1e3, (unsigned long long)h.overBudget());
         }
+    }
+    bool counted = false;
+    for (const auto& s : scenes_) counted = counted || s.drawCalls.count() > 0;
+    if (!counted) return out;
+    out += format("\n%-24s %-6s %8s %10s %10s %10s\n", "scene", "", "frames", "median", "p99", "max");
+    for (const auto& s : scenes_) {
+        const auto& c = s.drawCalls;
+        if (c.count() == 0) continue;
+        out += format("%-24s %-6s %8llu %10d %10d %10d\n", s.name.c_str(), "calls",
+                      (unsigned long long)c.count(), c.quantile(0.5), c.quantile(0.99), c.max());
     }
     return out;
 }
@@ -83,6 +112,10 @@ std::string FrameStats::json() const {
                 kRowNames[r], h.quantile(0.5) * 1e3, h.quantile(0.99) * 1e3, h.max() * 1e3,
                 (unsigned long long)h.overBudget());
         }
+        const auto& c = s.drawCalls;
+        if (c.count() > 0)
+            out += format(", \"draw_calls\": {\"frames\": %llu, \"median\": %d, \"p99\": %d, \"max\": %d}",
+                          (unsigned long long)c.count(), c.quantile(0.5), c.quantile(0.99), c.max());
         out += "}";
     }
     out += "\n  ]\n}\n";

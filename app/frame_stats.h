@@ -35,6 +35,22 @@ class TimeHistogram {
     std::vector<double> above_; // frames longer than the last bin, few by nature
 };
 
+// Small counts (draw calls per frame) exactly up to kExact, and an exact max above.
+class CountHistogram {
+  public:
+    static constexpr int kExact = 4096;
+    void add(int n);
+    uint64_t count() const { return count_; }
+    // The q-quantile (0..1); the max for counts above kExact.
+    int quantile(double q) const;
+    int max() const { return max_; }
+
+  private:
+    std::vector<uint32_t> bins_ = std::vector<uint32_t>(kExact + 1, 0);
+    uint64_t count_ = 0;
+    int max_ = 0;
+};
+
 class FrameStats {
   public:
     void add(const std::string& scene, const eng::FrameTimes& times);
@@ -47,6 +63,7 @@ class FrameStats {
     struct Scene {
         std::string name;
         std::array<TimeHistogram, 3> times; // update, draw, frame
+        CountHistogram drawCalls;           // per drawn frame, where the device counts them
     };
     std::vector<Scene> scenes_;
 };

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/safe_write.h"
 #include "core/settings.h"
 #include "core/trace.h"
 #include "frame_stats.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -34,6 +36,40 @@ Recording& replayed() {
 std::string& settingsAtStart() {
     static std::string s;
     return s;
+}
+
+// The directory a replay without --data-dir keeps its settings in; removed at exit.
+struct ScratchDir {
+    std::string path;
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+ScratchDir& scratchDir() {
+    static ScratchDir dir;
+    return dir;
+}
+
+// Puts the recording's settings in place. Settings already there that differ (a data directory in use
+// was named) are kept aside first, so a replay never costs stored choices.
+bool placeReplaySettings(const std::string& path, const std::string& settings) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+        auto old = eng::FileUtils::readFile(path);
+        if (old && std::string(old->begin(), old->end()) != settings) {
+            std::string aside = eng::moveAside(path, ".before-replay-");
+            if (aside.empty()) {
+                ENG_ERROR(
+                    "replay: the settings in '%s' could not be kept aside; the replay does not replace them",
+                    path.c_str());
+                return false;
+            }
+            ENG_WARN("replay: the settings that were in '%s' are kept as '%s'", path.c_str(), aside.c_str());
+        }
+    }
+    return eng::writeFileSafely(path, settings, "the replay's settings were");
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -200,16 +236,16 @@ bool prepareSession(Options& o, std::string& error) {
         o.language = r.language;
         // The settings it started with, in a directory of their own unless one was named.
         if (o.dataDir.empty()) {
-            char dir[] = "/tmp/solvane-replay-XXXXXX";
-            if (!mkdtemp(dir)) {
+            std::string dir = (std::filesystem::temp_directory_path() / "solvane-replay-XXXXXX").string();
+            if (!mkdtemp(dir.data())) {
                 error = "no scratch directory for the replay's settings";
                 return false;
             }
-            o.dataDir = dir;
+            o.dataDir = scratchDir().path = dir;
         }
         eng::FileUtils::instance().setWritablePath(o.dataDir);
         std::string path = eng::FileUtils::instance().writablePath() + "UserDefault.txt";
-        if (!writeFile(path, r.settings)) {
+        if (!placeReplaySettings(path, r.settings)) {
             error = "cannot write the replay's settings to '" + path + "'";
             return false;
         }

@@ -33,11 +33,16 @@ const char* usage() {
     return "usage: solvane [options]\n"
            "  --size WxH          window size in pixels (default 576x768); resizable, letterboxed\n"
            "  --lang CODE         device language as a two-letter code (de, fr, zh...)\n"
-           "  --assets DIR        the asset pack (default: SOLVANE_ASSETS, else this build's pack)\n"
+           "  --assets PLACE      the asset pack: a directory, a zip (solvane-assets.zip) or a folder\n"
+           "                      inside one (app.apk!/assets/) (default: SOLVANE_ASSETS, else this\n"
+           "                      build's pack)\n"
            "  --data-dir DIR      the writable directory (default: SOLVANE_DATA_DIR, else\n"
            "                      $XDG_DATA_HOME/solvane or ~/.local/share/solvane)\n"
            "  --headless          no window: run --frames frames of 1/60 s (default 180)\n"
            "  --frames N          frames to run headless\n"
+           "  --renderer NAME     gles (OpenGL ES 2.0) or software (SDL's software renderer); by\n"
+           "                      default in a window gles on a GPU and software where the GL driver is\n"
+           "                      a software rasteriser (llvmpipe, softpipe), headless software\n"
            "  --screenshot FILE   save the last frame as PNG\n"
            "  --scene NAME        start at a scene: title, selection, spa, hair or a class name\n"
            "                      (Main_Screen, Hair_Style_Select_View, Spa_view, Hair_Style1_view...)\n"
@@ -47,7 +52,8 @@ const char* usage() {
            "                      (1,3), or all; then back to the selection for the next\n"
            "  --repeat N          play the autoplay round N times (default 1)\n"
            "  --fast              headless: frames of 1/60 s without drawing or waiting\n"
-           "  --stats             at exit, frame times per scene (update, draw, frame)\n"
+           "  --stats             at exit, frame times per scene (update, draw, frame) and, on the\n"
+           "                      gles renderer, draw calls per frame\n"
            "  --stats-json FILE   the same figures as JSON\n"
            "  --record FILE       write every input event with its frame number\n"
            "  --replay FILE       play a recording back (same size, seed, language, start, settings)\n"
@@ -67,9 +73,15 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
     bool events = false, monkey = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
+        // The next argument, unless it is missing or another flag: "--lang --size 9x9" must not make
+        // "--size" the language and "9x9" an unknown argument.
         auto value = [&](const char*& v) {
             if (i + 1 >= argc) {
                 error = std::string(flag) + " needs a value";
+                return false;
+            }
+            if (std::string_view next = argv[i + 1]; next.size() > 2 && next.substr(0, 2) == "--") {
+                error = std::string(flag) + " needs a value, not the flag '" + std::string(next) + "'";
                 return false;
             }
             v = argv[++i];
@@ -93,6 +105,14 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
                 error = std::string("--frames wants a positive number, not '") + v + "'";
                 return false;
             }
+        } else if (flag == "--renderer") {
+            if (!value(v)) return false;
+            const std::string name = v;
+            if (name != "gles" && name != "software") {
+                error = "--renderer wants gles or software, not '" + name + "'";
+                return false;
+            }
+            out.platform.renderer = name == "gles" ? eng::Renderer::Gles : eng::Renderer::Software;
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             out.platform.screenshot = v;

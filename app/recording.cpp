@@ -2,11 +2,13 @@
 #include "recording.h"
 
 #include "core/files.h"
+#include "core/input.h"
 
 #include <zlib.h>
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace player {
@@ -62,7 +64,10 @@ RecordingWriter::~RecordingWriter() {
 }
 
 void RecordingWriter::line(const std::string& payload) {
-    if (file_) std::fprintf(file_, "%s\t%08x\n", payload.c_str(), unsigned(crcOf(payload)));
+    if (!file_) return;
+    // Written as bytes: a payload is taken whole whatever it holds.
+    std::fwrite(payload.data(), 1, payload.size(), file_);
+    std::fprintf(file_, "\t%08x\n", unsigned(crcOf(payload)));
 }
 
 bool RecordingWriter::open(const std::string& path, const Recording& r, std::string& error) {
@@ -104,6 +109,13 @@ bool RecordingWriter::finish(uint64_t frames) {
 // ---- Reading ----
 
 bool readRecording(const std::string& path, Recording& out, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxRecordingBytes) {
+        error = "the recording '" + path + "' is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(kMaxRecordingBytes) + " a recording may hold; it is not replayed";
+        return false;
+    }
     auto bytes = eng::FileUtils::readFile(path);
     if (!bytes) {
         error = "cannot read the recording '" + path + "'";
@@ -163,6 +175,9 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
             // Events after the last frame (a touch cancelled as the session stopped) carry its count.
             ok = w.size() == 2 && number(w[1], frames) &&
                  (out.events.empty() || frames >= out.events.back().frame);
+            if (ok && frames > kMaxRecordingFrames)
+                return damaged(lineNo, "it ends after frame " + std::to_string(frames) + ", beyond the " +
+                                           std::to_string(kMaxRecordingFrames) + " frames a replay plays");
             if (ok) out.frames = frames;
         } else {
             Recording::Event e;
@@ -170,12 +185,20 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
             if (!ok) return damaged(lineNo, quoted(payload) + " is no event");
             if (!out.events.empty() && e.frame < out.events.back().frame)
                 return damaged(lineNo, "its frame goes back in time");
+            if (e.frame > kMaxRecordingFrames)
+                return damaged(lineNo, "its frame is beyond the " + std::to_string(kMaxRecordingFrames) +
+                                           " frames a replay plays");
+            if (out.events.size() == kMaxRecordingEvents)
+                return damaged(lineNo, "more than " + std::to_string(kMaxRecordingEvents) + " events");
             if (isTouch(e.input.kind)) {
                 ok = w.size() == 5 && number(w[2], e.input.id) && number(w[3], e.input.location.x) &&
                      number(w[4], e.input.location.y);
             } else {
                 ok = w.size() == 2;
             }
+            // Coordinates a host could not send are taken as the host path takes them.
+            if (ok && isTouch(e.input.kind))
+                eng::clampOutsideTouch(e.input.id, e.input.location, "the recording");
             if (ok) out.events.push_back(e);
         }
         if (!ok) return damaged(lineNo, quoted(payload) + " is malformed");

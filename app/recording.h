@@ -29,6 +29,12 @@ struct Recording {
     std::optional<uint64_t> frames; // how many frames the session ran; none when the recording was cut
 };
 
+// The bounds of what a replay takes: a day of frames at 60 per second, two million events, and the file
+// that could hold them.
+inline constexpr uint64_t kMaxRecordingFrames = 60ull * 60 * 60 * 24;
+inline constexpr size_t kMaxRecordingEvents = 2'000'000;
+inline constexpr uint64_t kMaxRecordingBytes = 128ull << 20;
+
 // Writes as it goes, so a session that dies leaves a recording cut where it died.
 class RecordingWriter {
   public:
@@ -45,8 +51,9 @@ class RecordingWriter {
 };
 
 // False, with a message naming the file and the line, when the file is missing, not a recording, or
-// damaged (a line whose checksum or form is wrong, frames going backwards). A cut recording reads
-// with frames left empty.
+// damaged (a line whose checksum or form is wrong, frames going backwards), or beyond the bounds above.
+// Touch coordinates that are not numbers or lie far off the view are clamped as a host's are, with a log
+// line. A cut recording reads with frames left empty.
 bool readRecording(const std::string& path, Recording& out, std::string& error);
 
 } // namespace player

@@ -2,7 +2,7 @@
 # The player in a real window under Xvfb, driven with xdotool as a user would: the title opens, a
 # click on the play button leads to the style selection, a click on a style card into the spa, where a
 # drag of the sponge over the face starts the foam; Escape (the back key) returns to the selection and
-# from there to the title.
+# from there to the title, where a share names its file in the title bar and a second Escape quits.
 # Usage: window_test.sh PLAYER ASSETS WORKDIR
 set -euo pipefail
 player=$1 assets=$2 work=$3
@@ -85,7 +85,37 @@ for _ in $(seq 150); do
 done
 [ "$(grep -cF "GoogleAnalytics.sendScreen(Solvane_Main_Screen)" "$log")" -ge 2 ] ||
   { echo "Escape on the selection did not bring the title back:"; cat "$log"; exit 1; }
-kill -TERM "$player_pid"
+
+# The share on the desktop: the settings button at design (150, 290) is (112, 550); the share button
+# slides out two button widths (90) and gaps (15) to its right, to (322, 550). The window flashes and its
+# title bar names the saved file.
+sleep 3
+xdotool mousemove --window "$window" 112 550 click 1
+sleep 1.4
+xdotool mousemove --window "$window" 322 550 click 1
+wait_for "share sheet for $work/data/Image_Save.png" 5
+grep -qF "camera flash" "$log" || { echo "the share did not flash:"; cat "$log"; exit 1; }
+title=""
+for _ in $(seq 20); do
+  title=$(xdotool getwindowname "$window")
+  case "$title" in *"picture saved to $work/data/Image_Save.png"*) break ;; esac
+  sleep 0.1
+done
+case "$title" in *"picture saved to $work/data/Image_Save.png"*) ;;
+  *) echo "the window's title bar does not name the saved picture: '$title'"; exit 1 ;; esac
+
+# Escape on the title asks for a second press; the second within 2 s quits the player.
+sleep 2.5
+xdotool key --window "$window" Escape
+wait_for "press again to quit" 5
+kill -0 "$player_pid" 2>/dev/null || { echo "one Escape on the title quit the player"; exit 1; }
+sleep 0.5
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do
+  kill -0 "$player_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$player_pid" 2>/dev/null; then echo "a second Escape did not quit the player:"; cat "$log"; exit 1; fi
 wait "$player_pid" || true
 player_pid=""
-echo "the windowed player took clicks, a drag in the spa and the back key"
+echo "the windowed player took clicks, a drag in the spa, a share and the back key (twice on the title)"

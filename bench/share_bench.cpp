@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "core/test_driver.h"
 #include "menus/main_screen.h"
-#include "menus/share_capture.h"
+#include "frame/share_capture.h"
 #include "support/headless.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,8 @@
 // replay the corpora (and the inputs that once found a fault) under the dev preset's sanitizers.
 #include "fuzz_support.h"
 
+#include "core/label.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -36,5 +38,8 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("replay: %zu inputs\n", files.size());
+    // The engine is kept for the whole run; the fonts its labels opened are closed as a player's exit
+    // closes them (a title's back key shows a label).
+    eng::closeAllFonts();
     return 0;
 }

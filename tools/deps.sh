@@ -5,10 +5,11 @@ set -euo pipefail
 
 SOLVANE_PACKAGES=(
   g++ cmake make pkg-config ca-certificates
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpugixml-dev zlib1g-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libmpg123-dev
+  libpugixml-dev zlib1g-dev libminizip-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core fonts-lobster fonttools
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xdotool
@@ -18,11 +19,10 @@ SOLVANE_PACKAGES=(
 SOLVANE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Cross builds (tools/cross-test.sh) take every -dev package above for the target architecture, less
-# the ones the cross presets do not use, plus these: SDL_mixer's FluidSynth wants a JACK, and apt
-# picks JACK 2 for the target, which cannot stand beside the build machine's JACK 1 -dev package; the
-# target's JVM loads the library in the JVM test.
+# the ones the cross presets do not use, plus what the target's tests load at run time: Mesa's EGL and
+# drivers for the GL tests, and the target's JVM for the JVM test.
 SOLVANE_CROSS_SKIP=(libbenchmark-dev)
-SOLVANE_CROSS_EXTRA=(libjack-dev libjack0 openjdk-17-jre-headless)
+SOLVANE_CROSS_EXTRA=(libegl-mesa0 libgl1-mesa-dri openjdk-17-jre-headless)
 
 # The target packages of a cross build, each named for the architecture given (arm64, armhf).
 solvane_cross_packages() {

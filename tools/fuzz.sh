@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of the fuzz preset (clang, ASan + UBSan), each for SECONDS (default 600),
-# at most JOBS at a time (default 4), optionally only the NAMEs given (plist settings texture natives).
+# at most JOBS at a time (default 4), optionally only the NAMEs given (plist settings texture natives archive).
 #   tools/fuzz.sh [SECONDS] [JOBS] [NAME...]
 # Each target starts from its seed corpus in fuzz/corpus/<name> and grows a working corpus in
 # build/fuzz/corpus/<name>; a crashing input lands in build/fuzz/artifacts/<name>/ and the log of the
@@ -12,7 +12,7 @@ seconds=${1:-600}
 jobs=${2:-4}
 shift $(($# > 2 ? 2 : $#))
 names=("$@")
-[ ${#names[@]} -eq 0 ] && names=(plist settings texture natives)
+[ ${#names[@]} -eq 0 ] && names=(plist settings texture natives archive)
 
 . tools/deps.sh
 SOLVANE_PACKAGES+=("${SOLVANE_FUZZ_PACKAGES[@]}")

@@ -27,7 +27,8 @@ void setAdColonyAvailable(bool available, const char* message) {
     eng::messageBox(message, message);
     auto& settings = eng::UserDefault::instance();
     settings.setBool(keys::kIsAdColonyAdAvailable, available);
-    settings.flush();
+    // A burst of notices costs one flush at the next frame, not one each.
+    settings.requestFlush();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The desktop host: what answers the bridge calls when no JVM is attached (the desktop player, the tests).
 // Each handler logs the call and does what a desktop user would expect: the share sheet names the saved
-// file's full path, the back key's last resort quits the player, the device language is the desktop's.
-// Depends on the host-call table, the engine's application, device language, files and log.
+// file's full path (in the log and the window's title bar), the back key's last resort quits the player, the
+// device language is the desktop's. Depends on the host-call table, the engine's application, device
+// language, files and log.
 #include "host_call.h"
 
 #include "core/application.h"
@@ -49,6 +50,8 @@ std::string backKey(const Call& c) {
 std::string shareSheet(const Call& c) {
     std::string path = eng::FileUtils::instance().writablePath() + firstString(c);
     eng::logWrite(eng::LogLevel::Info, kTag, "%s: share sheet for %s", c.text().c_str(), path.c_str());
+    // No sheet opens on the desktop: the window's title bar says where the picture went.
+    eng::Application::showWindowNotice("picture saved to " + path);
     return {};
 }
 

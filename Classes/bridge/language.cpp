@@ -1,5 +1,6 @@
 // The two stages of the language decision. A stored choice outside the game languages (a damaged or
-// foreign settings file) is kept but logged: every per-language lookup checks its range.
+// foreign settings file, a value that is no int) is logged and taken as no choice: the device's language
+// decides until the child chooses again.
 #include "language.h"
 
 #include "bridge/host_call.h"
@@ -20,10 +21,11 @@ namespace {
 std::optional<int> storedChoice() {
     auto& settings = eng::UserDefault::instance();
     if (!settings.getBool(keys::kIsLocalAppLanguage)) return std::nullopt;
-    int id = settings.getInt(keys::kMyMultiLanguageID);
-    if (!isGameLanguage(id))
-        ENG_WARN("stored language %d is not a game language: no title picture, captions in the fallback form",
-                 id);
+    int id = settings.getInt(keys::kMyMultiLanguageID, -1);
+    if (!isGameLanguage(id)) {
+        ENG_WARN("stored language %d is not a game language; taken as no stored choice", id);
+        return std::nullopt;
+    }
     return id;
 }
 

@@ -60,7 +60,7 @@ void applyVoiceLanguage();
 void decideLanguageAtStart();
 // Stage 2, called by the title scene first thing after its host calls: LanguageID = the stored choice,
 // else the device's game language; logs "LanguageID IsLocalAppLanguage true|false %d" and applies the
-// voice language. Afterwards LanguageID is a game language 0..10 (or a stored choice outside them).
+// voice language. Afterwards LanguageID is a game language 0..10.
 void decideLanguageAtTitle();
 
 } // namespace solvane

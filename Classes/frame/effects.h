@@ -1,5 +1,6 @@
-// Small effects every scene shares: the jelly bounce of a pressed button, the drop marker's pulse and the
-// idle voice prompt. Depends on the engine's actions, audio and trace, the design space and the sound switch.
+// Small effects every scene shares: the jelly bounce of a pressed button, the drop marker's pulse, the
+// idle voice prompt and the flash of a picture taken. Depends on the engine's actions, layers, audio and
+// trace, the design space and the sound switch.
 #pragma once
 
 #include "core/action.h"
@@ -18,5 +19,10 @@ inline constexpr float kIdlePromptSeconds = 50.0f;
 
 // One idle voice prompt, chosen at random among five, when the sound is on and the scene is not busy.
 void playIdlePrompt(bool sceneBusy);
+
+// The flash of a picture taken: the window goes white over everything of parent and fades back within
+// kFlashSeconds; the flash leaves parent afterwards. Added after the capture, it is never in the picture.
+inline constexpr float kFlashSeconds = 0.3f;
+void cameraFlash(eng::Node* parent);
 
 } // namespace solvane

@@ -1,5 +1,6 @@
 // The play-scene frame shared by the spa and the hair scenes.
-// Depends on the engine, the shared state's globals and design space, the shared effects and the road between scenes.
+// Depends on the engine, the shared state's globals and design space, the shared effects and the road between
+// scenes.
 #include "play_scene.h"
 
 #include "core/audio.h"
@@ -195,7 +196,9 @@ void PlayScene::runHint(std::span<const eng::Vec2> designPoints, bool pairs) {
 // --- sounds ---------------------------------------------------------------------------------
 
 void PlayScene::startSound() {
-    if (traits_.openingMusicVolume >= 0) audio().setBackgroundMusicVolume(traits_.openingMusicVolume);
+    // Muted, no volume comes up until the switch is turned on again.
+    if (traits_.openingMusicVolume >= 0 && music == 1)
+        audio().setBackgroundMusicVolume(traits_.openingMusicVolume);
     if (music == 1) openingVoiceId = audio().playEffect(traits_.openingVoice);
 }
 

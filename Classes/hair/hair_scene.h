@@ -9,6 +9,7 @@
 #include "core/particle_system.h"
 #include "core/sprite.h"
 #include "frame/play_scene.h"
+#include "frame/share_capture.h"
 #include "frame/trace_painter.h"
 #include "hair/hair_style.h"
 
@@ -123,6 +124,9 @@ class HairScene : public PlayScene {
 
     // --- finish (hair_finish.cpp) ------------------------------------------------------------------
     void finishCheck();
+    // The photo of the finished hairstyle: the camera button next to the bride, and what it does.
+    void showCameraButton();
+    void takePhoto();
 
     // --- shared helpers (hair_scene.cpp) ------------------------------------------------------------
     // The held item follows the finger: at the touch point in its parent, drawn on top.
@@ -254,6 +258,11 @@ class HairScene : public PlayScene {
     std::array<eng::Sprite*, 7> weddingBowItems{};
     eng::Sprite* showerLimit = nullptr;
     eng::Sprite* dryerLimit = nullptr;
+
+    // --- the photo at the finish (hair_finish.cpp) -----------------------------------------------------
+    eng::Menu* cameraMenu = nullptr;
+    eng::MenuItemImage* cameraButton = nullptr;
+    CaptureCache photoCache;
 };
 
 // The scene of hair style 1 to 5; null for a style that has no scene.

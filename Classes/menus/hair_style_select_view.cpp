@@ -150,7 +150,8 @@ void Hair_Style_Select_View::build() {
         labels[i]->setMaxWidth(captionRoom(kCards[i].captionPlace.x));
     }
 
-    eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
+    // Muted, the music stays silent.
+    if (music == 1) eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
 
     backgroundSprite = addChild(eng::Sprite::create("Hair_design_bg.png"));
     backgroundSprite->setName("backgroundSprite");

@@ -162,9 +162,10 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
                                    eng::scaleTo(0.2f, 0.6f * m), eng::callFunc([this] { HomePage(); })}));
 
     auto& settings = eng::UserDefault::instance();
-    settings.setBool("IsLocalAppLanguage", true);
-    settings.flush();
+    // Both keys in one flush: a crash or a failed write leaves the old choice or the new one, never a
+    // choice flag without its language.
     settings.setInt("MyMultiLanguageID", language);
+    settings.setBool("IsLocalAppLanguage", true);
     settings.flush();
 
     demoClass::My_LanguageCodeIs(LanguageID);

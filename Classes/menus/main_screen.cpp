@@ -8,15 +8,17 @@
 #include "core/action.h"
 #include "core/audio.h"
 #include "core/director.h"
-#include "core/files.h"
+#include "core/label.h"
 #include "core/log.h"
+#include "core/settings.h"
 #include "frame/effects.h"
 #include "menus/language_selection.h"
-#include "menus/share_capture.h"
+#include "frame/share_capture.h"
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/sound_names.h"
 #include "state/road.h"
+#include "state/settings_keys.h"
 #include "bridge/language.h"
 
 #include <cstdio>
@@ -56,6 +58,17 @@ enum PanelTag { kSettingTag = 1000, kSoundTag = 1002, kShareTag = 1003 };
 constexpr int kPanelZ = LanguageSelection::kZOrder - 1;
 constexpr int kParticlesZ = 100;
 
+// The back key's second chance: the words near the bottom edge, over everything but the popup.
+constexpr const char* kQuitHintText = "press again to quit";
+constexpr float kQuitHintFontSize = 34;
+constexpr float kQuitHintPadding = 16; // design units around the words
+constexpr eng::Color4B kQuitHintBand{0, 0, 0, 170};
+constexpr eng::Vec2 kQuitHintPlace{384, 60};
+constexpr int kQuitHintZ = kPanelZ;
+
+constexpr const char* kTitleMusic = "mainscreen.mp3";
+// The title plays its music quietly under the voices; switching the sound on comes back to it.
+constexpr float kTitleMusicVolume = 0.2f;
 
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
@@ -138,8 +151,8 @@ void Main_Screen::build() {
 
     if (music == 1) {
         auto& audio = eng::AudioEngine::instance();
-        audio.playBackgroundMusic("mainscreen.mp3", true);
-        audio.setBackgroundMusicVolume(0.2f);
+        audio.playBackgroundMusic(kTitleMusic, true);
+        audio.setBackgroundMusicVolume(kTitleMusicVolume);
         schedule(&Main_Screen::idel_Sound, kIdlePromptSeconds);
     }
 
@@ -216,7 +229,8 @@ void Main_Screen::SetTouchOn() {
 
 void Main_Screen::paritcle() {
     auto& audio = eng::AudioEngine::instance();
-    audio.setEffectsVolume(1.0f);
+    // Muted, the effects stay as quiet as the switch left them.
+    if (music == 1) audio.setEffectsVolume(1.0f);
     popParticles->setPosition(playButton->position());
     popParticles->resetSystem();
     if (music == 1) audio.playEffect(sounds::kBurst);
@@ -292,8 +306,39 @@ void Main_Screen::onKeyBackClicked() {
         if (eng::Layer* popup = lang.get(); popup && popup->parent() == this) removeChild(popup);
         return;
     }
+    // The host's answer (quitting) comes only from a second press while the hint shows: a child's
+    // stray press on the back key costs nothing.
+    if (!quitHint) {
+        askForSecondPress();
+        return;
+    }
+    unschedule(&Main_Screen::ForgetQuitPress);
+    ForgetQuitPress();
     ENG_LOG("Back Key Click in else");
     demoClass::callGetInstance();
+}
+
+void Main_Screen::askForSecondPress() {
+    auto label = eng::Label::create(kQuitHintText, "xeranda", kQuitHintFontSize);
+    const eng::Size text = label->contentSize();
+    // A dark band behind the words, so that they read over any part of the background.
+    auto band = eng::LayerColor::create(kQuitHintBand,
+                                        {text.width + 2 * kQuitHintPadding, text.height + kQuitHintPadding});
+    band->setName("quitHint");
+    label->setPosition({band->contentSize().width * 0.5f, band->contentSize().height * 0.5f});
+    band->addChild(label);
+    setBaseScale(band.get());
+    const eng::Vec2 at = design(kQuitHintPlace);
+    band->setPosition({at.x - band->contentSize().width * baseScaleX() * 0.5f,
+                       at.y - band->contentSize().height * baseScaleY() * 0.5f});
+    quitHint = addChild(band, kQuitHintZ);
+    ENG_LOG("%s", kQuitHintText);
+    scheduleOnce(&Main_Screen::ForgetQuitPress, kQuitPressSeconds);
+}
+
+void Main_Screen::ForgetQuitPress() {
+    if (quitHint) removeChild(quitHint);
+    quitHint = nullptr;
 }
 
 // --- settings panel ----------------------------------------------------------------------------------
@@ -385,16 +430,21 @@ void Main_Screen::toggleSettingPanel() {
 void Main_Screen::toggleSound() {
     playPanelClick(true);
     auto& audio = eng::AudioEngine::instance();
-    // Only the volume changes: the music keeps running, and every effect checks the switch itself.
+    // Muting only turns the music down: it keeps running, and every effect checks the switch itself.
     if (music == 1) {
         music = 0;
         audio.setBackgroundMusicVolume(0.0f);
         soundButton->setNormalImage("sound-off-button.png");
     } else {
         music = 1;
-        audio.setBackgroundMusicVolume(1.0f);
+        // A title made muted (or music a muted play scene paused) has none running: it starts now.
+        if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic(kTitleMusic, true);
+        audio.setBackgroundMusicVolume(kTitleMusicVolume);
         soundButton->setNormalImage("sound-on-button.png");
     }
+    auto& settings = eng::UserDefault::instance();
+    settings.setBool(keys::kIsSoundOn, music == 1);
+    settings.flush();
 }
 
 void Main_Screen::sharePicture() {
@@ -417,18 +467,11 @@ void Main_Screen::sharePicture() {
     languageButton->setPosition(kParkedForCapture);
     HideSettingPanel();
 
-    const eng::Size win = winSize();
-    const std::string path = eng::FileUtils::instance().writablePath() + kSharePictureFile;
     // The scene is captured now; the file is written in the background and the host's sheet asked for
-    // once it is complete. A picture that cannot be written has been logged by the engine; the sheet
-    // is asked for anyway.
-    captureToPngInBackground(
-        parent() ? parent() : this, int(win.width), int(win.height), path,
-        [](bool written) {
-            if (written) ENG_LOG("Image Captured Successfully");
-            demoClass::Open_Share_Sheet();
-        },
-        shareCache);
+    // once it is complete.
+    shareScene(parent() ? parent() : this, shareCache);
+    // After the capture, so the picture is the scene and not the flash.
+    cameraFlash(this);
 
     ShowSettingPanel();
     playButton->setPosition(playPlace);

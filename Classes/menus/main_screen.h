@@ -10,7 +10,7 @@
 #include "core/sprite.h"
 #include "core/touch.h"
 
-#include "menus/share_capture.h"
+#include "frame/share_capture.h"
 
 #include <vector>
 
@@ -46,6 +46,12 @@ class Main_Screen : public eng::Layer {
     void TouchEnable();
     void More_delay();
 
+    // --- the back key's second chance --------------------------------------------------------------
+    // How long after a first back key a second one goes to the host.
+    static constexpr float kQuitPressSeconds = 2.0f;
+    // The first back key shows "press again to quit" for that long; ForgetQuitPress takes it away.
+    void ForgetQuitPress();
+
   private:
     void build();
     void openLanguagePopup();
@@ -55,6 +61,7 @@ class Main_Screen : public eng::Layer {
     void toggleSound();
     void sharePicture();
     void setTouchesOn(bool on) { touchesOn = on; }
+    void askForSecondPress();
 
     eng::Sprite* backgroundSprite = nullptr;
     eng::Sprite* characterSprite = nullptr;
@@ -79,6 +86,9 @@ class Main_Screen : public eng::Layer {
     eng::Menu* settingMenu = nullptr;
     bool isPanelOpen = false;
     unsigned clickEffectId = 0;
+
+    // Shown while a second back key would go to the host.
+    eng::Node* quitHint = nullptr;
 };
 
 } // namespace solvane

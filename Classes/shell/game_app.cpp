@@ -43,6 +43,7 @@ bool GameApp::applicationDidFinishLaunching() {
     settings.flush();
     settings.setBool(keys::kAdGravityBottom, false);
     settings.flush();
+    music = settings.getBool(keys::kIsSoundOn, music == 1) ? 1 : 0;
 
     d.setDisplayStats(false);
     d.setAnimationInterval(1.0 / 60);
@@ -63,16 +64,24 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     eng::Director::instance().stopAnimation();
     auto& audio = eng::AudioEngine::instance();
+    // A second pause (focus lost twice) must not take the silence for the volumes to come back to.
+    if (!inBackground_) {
+        volumesAtPause_ = {audio.backgroundMusicVolume(), audio.effectsVolume()};
+        inBackground_ = true;
+    }
     audio.setBackgroundMusicVolume(0);
     audio.setEffectsVolume(0);
 }
 
 void GameApp::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
-    if (music != 1) return;
+    const bool wasInBackground = inBackground_;
+    inBackground_ = false;
+    if (music != 1 || !wasInBackground) return;
+    // The volumes the running scene had: no louder than before the pause, and still the scene's own.
     auto& audio = eng::AudioEngine::instance();
-    audio.setBackgroundMusicVolume(0.5f);
-    audio.setEffectsVolume(1.0f);
+    audio.setBackgroundMusicVolume(volumesAtPause_.music);
+    audio.setEffectsVolume(volumesAtPause_.effects);
 }
 
 void reloadRendererState() {

@@ -25,15 +25,21 @@ class GameApp : public eng::Application {
     }
 
     // Analytics tracker, language stage 1 and its host call, the director's view and design resolution,
-    // the start-up settings, frame statistics off, 60 frames per second, the title scene.
+    // the start-up settings, the kept sound switch, frame statistics off, 60 frames per second, the title
+    // scene.
     bool applicationDidFinishLaunching() override;
     // No frames, no callbacks; music and effects silent (the music is not paused).
     void applicationDidEnterBackground() override;
-    // Frames again; the volumes come back only when the sound is on.
+    // Frames again; the volumes in force at the pause come back only when the sound is on.
     void applicationWillEnterForeground() override;
 
   private:
+    struct Volumes {
+        float music = 0, effects = 0;
+    };
     eng::RenderDevice* glView_;
+    Volumes volumesAtPause_;
+    bool inBackground_ = false;
     SceneId firstScene_ = SceneId::Title;
     int firstStyle_ = 0;
 };

@@ -1,8 +1,8 @@
 // The native entry points a JVM calls first: JNI_OnLoad, and the renderer initialisation
 // (com.quillmarsh.engine.EngineRenderer.nativeInit) that starts the game once and afterwards reloads the
-// renderer's state when the GL context was re-created. There is no window in this mode: the shared GL
-// view is a headless software renderer of the surface's size. Depends on the engine's SDL backend, the
-// audio engine, the JNI support and GameApp.
+// renderer's state when the GL context was re-created. The game draws on the host's GL surface when the
+// host made its context current on the calling thread, else on an offscreen software renderer of the
+// surface's size. Depends on the JNI support's device choice, the OpenAL audio backend and GameApp.
 #include "core/audio.h"
 #include "core/director.h"
 #include "core/log.h"
@@ -11,6 +11,8 @@
 #include "game_app.h"
 #include "main_jni.h"
 #include "jni/jni_helper.h"
+#include "jni/host_device.h"
+#include "openal/openal_backend.h"
 #include "sdl/sdl_render_device.h"
 
 #include <SDL.h>
@@ -18,7 +20,7 @@
 namespace {
 
 // Both live as long as the process, like the Java side's view and activity.
-eng::SdlRenderDevice* g_glView = nullptr;
+eng::RenderDevice* g_glView = nullptr;
 solvane::GameApp* g_app = nullptr;
 
 void firstStart(int width, int height) {
@@ -31,10 +33,10 @@ void firstStart(int width, int height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!eng::initSdl(true)) return;
     eng::setMessageBoxDialogsEnabled(false);
-    g_glView = eng::SdlRenderDevice::createHeadless(width, height).release();
+    g_glView = eng::jni::createHostDevice(width, height).release();
     if (!g_glView) return;
     eng::Director::instance().setFrameSize({float(width), float(height)});
-    eng::AudioEngine::instance().init();
+    eng::startAudio();
     g_app = new solvane::GameApp(g_glView);
     g_app->run();
 }
@@ -50,10 +52,13 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                             jint height) {
+    eng::jni::FrameGate gate("nativeInit");
+    if (!gate.admitted()) return;
     eng::jni::markRenderThread();
-    if (eng::Director::instance().hasGLView())
+    if (eng::Director::instance().hasGLView()) {
+        eng::jni::resizeHostDevice(g_glView, width, height);
         solvane::reloadRendererState();
-    else if (!g_app)
+    } else if (!g_app)
         firstStart(width, height);
     else
         ENG_ERROR("nativeInit: the game started without a GL view; nothing to reload");

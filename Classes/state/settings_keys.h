@@ -1,4 +1,4 @@
-// The five persistent settings keys the library and the Java side share; every write is flushed at once.
+// The persistent settings keys the library and the Java side share; every write is flushed at once.
 #pragma once
 
 namespace solvane::keys {
@@ -13,5 +13,8 @@ inline constexpr const char* kScaleRatio = "Scale_Ratio";
 inline constexpr const char* kAdGravityBottom = "Ad_Gravity_Bottom";
 // bool: a video advertisement is available.
 inline constexpr const char* kIsAdColonyAdAvailable = "isAdColonyAdAvailable";
+// bool: the title's sound switch, so that a muted game starts muted. Absent (a file from before it was
+// kept) leaves the switch as a fresh start has it.
+inline constexpr const char* kIsSoundOn = "IsSoundOn";
 
 } // namespace solvane::keys

@@ -4,12 +4,22 @@
 #include "log.h"
 
 #include <atomic>
+#include <utility>
 
 namespace eng {
 namespace {
 Application* g_app = nullptr;
 std::atomic<bool> g_quit{false};
+std::string g_notice;
 } // namespace
+
+void Application::showWindowNotice(const std::string& text) {
+    g_notice = text;
+}
+
+std::string Application::takeWindowNotice() {
+    return std::exchange(g_notice, {});
+}
 
 void Application::requestQuit() {
     g_quit = true;

@@ -2,6 +2,8 @@
 // One per process; the game derives its own.
 #pragma once
 
+#include <string>
+
 namespace eng {
 
 class Application {
@@ -23,6 +25,12 @@ class Application {
     static bool quitRequested();
     // Forgets a quit asked for (a host that keeps the process after its activity ended).
     static void clearQuitRequest();
+
+    // A short notice for the window's title bar (the desktop host's word that a file was saved); a
+    // platform with a title bar shows it for a few seconds, one without ignores it. Main thread.
+    static void showWindowNotice(const std::string& text);
+    // The notice asked for since the last call, emptied by the call ("" when none).
+    static std::string takeWindowNotice();
 
   private:
     bool launched_ = false;

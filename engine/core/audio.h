@@ -1,7 +1,9 @@
 // The audio engine: one background music stream and short effects, with a record of every event so
-// tests can check what was heard without a sound card. Backed by SDL_mixer (dummy driver headless).
+// tests can check what was asked for. The ids, volumes, voice-language variants, record and trace live
+// here; the sound itself comes from an AudioBackend (audio_backend.h): OpenAL Soft or the null one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,13 +32,28 @@ struct AudioEvent {
     std::string played; // EffectPlay: the file loaded for it (file, or its variant in the voice language)
 };
 
+class AudioBackend;
+
 class AudioEngine {
   public:
     static AudioEngine& instance();
 
-    // Opens the mixer; without a device (or with SDL's dummy driver) everything still records events.
+    // Plays through backend from now on (null: the null backend), stopping what the previous one
+    // played; the volumes and the device pause in force carry over. The log names the backend once.
+    void init(std::unique_ptr<AudioBackend> backend);
+    // Keeps the backend in use; the first call without one chooses the null backend.
     void init();
+    // Stops everything and drops the backend; later calls record on the null backend.
     void shutdown();
+    // What plays the sounds, for the log and the tests.
+    std::string backendName() const;
+
+    // The whole game goes to the background (the host's pause, the window's lost focus) and comes
+    // back: the device is paused and nothing is heard until resumeDevice, which continues every sound
+    // where it stopped. Not recorded: the game's own volume and pause calls are.
+    void pauseDevice();
+    void resumeDevice();
+    bool devicePaused() const;
 
     void playBackgroundMusic(const std::string& file, bool loop);
     void pauseBackgroundMusic();
@@ -66,7 +83,7 @@ class AudioEngine {
     // The file playEffect(file) loads now: its variant in the voice language, or file itself.
     std::string effectFileFor(const std::string& file);
 
-    // Drops decoded sounds (keeps what is playing).
+    // Drops decoded sounds (keeps what is playing); names that were missing or broken are tried again.
     void purgeCache();
 
     // The record of events grows only while recording is on (tests); turning it off drops it.

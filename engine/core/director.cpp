@@ -3,6 +3,7 @@
 
 #include "layer.h"
 #include "log.h"
+#include "settings.h"
 #include "trace.h"
 
 #include <algorithm>
@@ -54,9 +55,17 @@ void Director::setNextScene() {
     if (textureCache_) textureCache_->removeUnusedTextures();
 }
 
-void Director::runOnMainThread(std::function<void()> fn) {
+bool Director::runOnMainThread(std::function<void()> fn) {
     std::lock_guard lock(tasksMutex_);
+    if (tasks_.size() >= kMaxPendingTasks) {
+        if (!tasksOverflowReported_)
+            ENG_ERROR("%zu calls are waiting for the next frame; further calls are dropped until it runs",
+                      tasks_.size());
+        tasksOverflowReported_ = true;
+        return false;
+    }
     tasks_.push_back(std::move(fn));
+    return true;
 }
 
 void Director::mainLoop(float dt, bool draw) {
@@ -64,8 +73,11 @@ void Director::mainLoop(float dt, bool draw) {
     {
         std::lock_guard lock(tasksMutex_);
         tasks.swap(tasks_);
+        tasksOverflowReported_ = false;
     }
     for (auto& t : tasks) t();
+    // However many settings writes the tasks (or the frame before) asked to save: one flush.
+    UserDefault::flushIfRequested();
     if (!animating_) return;
     dt_ = dt;
     setNextScene();
@@ -102,8 +114,31 @@ void Director::drawScene() {
     if (running_) {
         DrawContext ctx{device_, screenProjection()};
         running_->visit(ctx, ctx.projection);
+        coverLetterbox(ctx.projection);
     }
     device_->present();
+}
+
+void Director::coverLetterbox(const Affine& projection) {
+    // What a scene draws beyond its design area (a panel's next pages, a hose, leaves) would show in
+    // the bars of a window of another shape: the bars are painted black again over it.
+    if (designSize_.width <= 0 || designSize_.height <= 0) return;
+    const Size out = device_->outputSize();
+    const Vec2 a = projection.apply({0, 0}), b = projection.apply({designSize_.width, designSize_.height});
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    auto bar = [&](float x0, float y0, float x1, float y1) {
+        if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        const Color4B black{0, 0, 0, 255};
+        const Vertex v[4] = {
+            {{x0, y1}, black, {}}, {{x1, y1}, black, {}}, {{x1, y0}, black, {}}, {{x0, y0}, black, {}}};
+        device_->drawTriangles(nullptr, v, 4, kQuad, 6, BlendMode::Opaque);
+    };
+    bar(0, 0, left, out.height);
+    bar(right, 0, out.width, out.height);
+    bar(left, 0, right, top);
+    bar(left, bottom, right, out.height);
 }
 
 void Director::reset() {

@@ -56,7 +56,7 @@ class Director {
     // The length of the frame being run, for per-frame updates.
     float frameDelta() const { return dt_; }
 
-    // Draws the running scene to the screen now.
+    // Draws the running scene to the screen now, nothing of it outside the letterboxed design area.
     void drawScene();
     // Engine coordinates to screen pixels (letterboxed), and view pixels (y down) to engine coordinates.
     Affine screenProjection() const;
@@ -67,8 +67,11 @@ class Director {
     TextureCache& textureCache() { return *textureCache_; }
     TouchDispatcher& touchDispatcher() { return touches_; }
 
-    // Runs fn on the main thread at the start of the next frame; callable from any thread.
-    void runOnMainThread(std::function<void()> fn);
+    // Runs fn on the main thread at the start of the next frame; callable from any thread. At most
+    // kMaxPendingTasks wait: past that a call is dropped (false), with one log line until the queue
+    // drains, so a runaway thread cannot grow the process without end.
+    bool runOnMainThread(std::function<void()> fn);
+    static constexpr size_t kMaxPendingTasks = 65536;
 
     // Drops the scenes, callbacks and actions (tests and shutdown).
     void reset();
@@ -76,6 +79,8 @@ class Director {
   private:
     Director() = default;
     void setNextScene();
+    // Paints the bars around the letterboxed design area black over whatever was drawn into them.
+    void coverLetterbox(const Affine& projection);
 
     RenderDevice* device_ = nullptr;
     std::unique_ptr<TextureCache> textureCache_;
@@ -89,6 +94,7 @@ class Director {
     float dt_ = 0;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    bool tasksOverflowReported_ = false;
     uint64_t frames_ = 0;
 };
 

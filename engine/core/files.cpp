@@ -1,7 +1,9 @@
-// Files: resolves asset names against the search directories and owns the writable directory.
-// POSIX only (stat, mkdir); no SDL. Asset names are relative and may not leave their directory.
+// Files: resolves asset names against the search places (directories and zip archives) and owns the
+// writable directory. POSIX only (stat, mkdir); no SDL; archives through the zip reader. Asset names are
+// relative and may not leave their directory.
 #include "files.h"
 
+#include "archive/zip_archive.h"
 #include "log.h"
 
 #include <cerrno>
@@ -71,6 +73,18 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The size and change time of a file together, so that an archive replaced on disk is opened again.
+int64_t fileStamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return int64_t(st.st_size) * 1000003 + int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// The separator Android writes between an archive's path and a folder inside it.
+constexpr const char* kInsideArchive = "!/";
+// The folder an APK keeps its assets in; a bare archive path reads from it when the archive has it.
+constexpr const char* kApkAssetFolder = "assets/";
+
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -103,6 +117,13 @@ std::string defaultWritableDir() {
 
 } // namespace
 
+AssetBytes::AssetBytes(std::vector<uint8_t> bytes) {
+    auto owned = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    data_ = owned->data();
+    size_ = owned->size();
+    keeper_ = std::move(owned);
+}
+
 FileUtils& FileUtils::instance() {
     static FileUtils* f = new FileUtils; // used by other singletons until the process ends
     return *f;
@@ -112,10 +133,46 @@ FileUtils::FileUtils() {
     configureFromEnvironment();
 }
 
+FileUtils::Place FileUtils::placeFor(const std::string& spec) const {
+    Place place{spec, {}, nullptr, {}, {}};
+    const size_t inside = spec.find(kInsideArchive);
+    if (inside == std::string::npos && !isRegularFile(spec)) {
+        place.spec = place.dir = withSlash(spec);
+        return place;
+    }
+    place.archivePath = spec.substr(0, inside);
+    if (inside != std::string::npos) {
+        place.folder = withSlash(spec.substr(inside + 2));
+        place.spec = place.archivePath + kInsideArchive + place.folder;
+    }
+    place.archiveStamp = fileStamp(place.archivePath);
+    // The archive already open at this place is kept while the file is unchanged: no second mapping,
+    // no second report of its refused entries.
+    for (const Place& old : places_)
+        if (old.archive && old.archivePath == place.archivePath && old.archiveStamp == place.archiveStamp)
+            place.archive = old.archive;
+    if (!place.archive) {
+        std::string error;
+        std::vector<std::string> refused;
+        place.archive = zip::Archive::open(place.archivePath, error, refused);
+        if (!place.archive)
+            ENG_WARN("FileUtils: asset archive '%s' %s; it is skipped", place.archivePath.c_str(),
+                     error.c_str());
+        for (const std::string& why : refused)
+            ENG_WARN("FileUtils: asset archive '%s': %s; left out", place.archivePath.c_str(), why.c_str());
+    }
+    if (place.archive && inside == std::string::npos && place.archive->hasFolder(kApkAssetFolder))
+        place.folder = kApkAssetFolder;
+    return place;
+}
+
 void FileUtils::setSearchPaths(std::vector<std::string> dirs) {
-    searchPaths_.clear();
+    std::vector<Place> places;
     for (auto& d : dirs)
-        if (!d.empty()) searchPaths_.push_back(withSlash(std::move(d)));
+        if (!d.empty()) places.push_back(placeFor(d));
+    places_ = std::move(places);
+    searchPaths_.clear();
+    for (const Place& p : places_) searchPaths_.push_back(p.spec);
 }
 
 const std::vector<std::string>& FileUtils::searchPaths() const {
@@ -127,25 +184,70 @@ void FileUtils::configureFromEnvironment() {
     writable_ = defaultWritableDir();
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return {};
+const FileUtils::Place* FileUtils::locate(const std::string& name, std::string& path,
+                                          const zip::Entry*& entry) const {
+    entry = nullptr;
+    path.clear();
+    if (name.empty()) return nullptr;
     if (!isSafeAssetName(name)) {
         if (reported().firstTime("refused:" + name))
             ENG_WARN("FileUtils: asset name '%s' is absolute or leaves its directory; treated as missing",
                      name.c_str());
-        return {};
+        return nullptr;
     }
-    for (const auto& dir : searchPaths_) {
-        std::string path = dir + name;
-        if (isRegularFile(path)) return path;
+    for (const Place& place : places_) {
+        if (!place.archivePath.empty()) {
+            // An archive that could not be opened holds nothing (and is no directory to look in).
+            if (place.archive && (entry = place.archive->find(place.folder + name))) {
+                path = place.archivePath + kInsideArchive + entry->name;
+                return &place;
+            }
+        } else if (isRegularFile(place.dir + name)) {
+            path = place.dir + name;
+            return &place;
+        }
     }
-    return {};
+    return nullptr;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string path;
+    const zip::Entry* entry;
+    locate(name, path, entry);
+    return path;
+}
+
+std::optional<AssetBytes> FileUtils::readEntry(const Place& place, const zip::Entry& entry,
+                                               const std::string& path) const {
+    zip::Bytes bytes;
+    std::string error;
+    if (place.archive->read(entry, bytes, error))
+        return AssetBytes(std::move(bytes.keeper), bytes.data, bytes.size, bytes.idle);
+    if (reported().firstTime("entry:" + std::to_string(place.archiveStamp) + path))
+        ENG_WARN("FileUtils: archive entry '%s' %s; treated as missing", path.c_str(), error.c_str());
+    return std::nullopt;
+}
+
+std::optional<AssetBytes> FileUtils::openAsset(const std::string& name) const {
+    std::string path;
+    const zip::Entry* entry;
+    const Place* place = locate(name, path, entry);
+    if (!place) return std::nullopt;
+    if (entry) return readEntry(*place, *entry, path);
+    auto bytes = readFile(path);
+    if (!bytes) return std::nullopt;
+    return AssetBytes(std::move(*bytes));
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readAsset(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) return std::nullopt;
-    return readFile(path);
+    std::string path;
+    const zip::Entry* entry;
+    const Place* place = locate(name, path, entry);
+    if (!place) return std::nullopt;
+    if (!entry) return readFile(path);
+    auto bytes = readEntry(*place, *entry, path);
+    if (!bytes) return std::nullopt;
+    return bytes->toVector();
 }
 
 std::string FileUtils::writablePath() const {

@@ -2,9 +2,13 @@
 #include "input.h"
 
 #include "application.h"
+#include "audio.h"
 #include "director.h"
+#include "log.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -57,12 +61,22 @@ void deliverInput(const InputEvent& e) {
         touches.backKey();
         break;
     case InputEvent::Pause:
+        AudioEngine::instance().pauseDevice();
         if (auto* app = Application::instance()) app->applicationDidEnterBackground();
         break;
     case InputEvent::Resume:
+        AudioEngine::instance().resumeDevice();
         if (auto* app = Application::instance()) app->applicationWillEnterForeground();
         break;
     }
+}
+
+bool clampOutsideTouch(int id, Vec2& at, const char* from) {
+    if (std::abs(at.x) <= kFarOffView && std::abs(at.y) <= kFarOffView) return false;
+    ENG_WARN("touch %d at %g, %g from %s is taken as off the view", id, double(at.x), double(at.y), from);
+    at.x = std::isnan(at.x) ? -kFarOffView : std::clamp(at.x, -kFarOffView, kFarOffView);
+    at.y = std::isnan(at.y) ? -kFarOffView : std::clamp(at.y, -kFarOffView, kFarOffView);
+    return true;
 }
 
 } // namespace eng

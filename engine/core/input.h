@@ -22,6 +22,14 @@ std::string_view inputKindName(InputEvent::Kind kind);
 // False when the word names no kind.
 bool inputKindFromName(std::string_view name, InputEvent::Kind& out);
 
+// Touch coordinates from outside the game (a host's report, a recording) beyond this many pixels or
+// points, or not numbers at all, are broken.
+inline constexpr float kFarOffView = 100000;
+// Takes broken coordinates as far off the view, where a touch reaches nothing, so that every phase still
+// arrives (a lifted finger must end its touch) and no scene sees an infinity or a NaN. True, after one
+// log line "touch <id> at <x>, <y> from <from> is taken as off the view", when it changed them.
+bool clampOutsideTouch(int id, Vec2& at, const char* from);
+
 // Hands the event to the touch dispatcher or the application, after telling the watcher.
 void deliverInput(const InputEvent& event);
 // One watcher at a time (the recorder); an empty function removes it.

@@ -70,6 +70,10 @@ std::string directoryOf(const std::string& path) {
 
 ParticleSystem::ParticleSystem() : rng_(mix64(kSeedBase + ++g_systemCount)) {}
 
+void ParticleSystem::restartSequences() {
+    g_systemCount = 0;
+}
+
 ParticleSystem::~ParticleSystem() = default;
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {

@@ -68,6 +68,9 @@ class ParticleSystem : public Node {
     // picture file it refers to.
     static RefPtr<ParticleSystem> createWithData(const std::vector<uint8_t>& bytes,
                                                  const std::string& fileName);
+    // The systems made after this draw the sequences a new process's systems draw: two runs of one
+    // play in one process (a test comparing them) then see the same particles.
+    static void restartSequences();
     ~ParticleSystem() override;
 
     // No more emission; living particles run to the end of their life.

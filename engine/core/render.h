@@ -1,7 +1,13 @@
 // The drawing seam between the scene graph and a backend: textures, render targets and textured
 // triangles in target pixels (y down). The scene graph computes every vertex; a backend only rasterises.
+// A new backend provides: pictures decoded through engine/picture (straight alpha), targets that start
+// transparent, nearest-texel sampling, the three blend modes as SDL's software renderer blends them
+// (alpha: rgb = s*a + d*(1-a), a = a + da*(1-a); additive: rgb = s*a + d, alpha kept; opaque: copied),
+// the vertex colour multiplying the texel, read-backs with rows top first, and a reload after a lost
+// context. The null backend is no device at all: the director draws nothing without one.
 #pragma once
 
+#include "files.h"
 #include "geometry.h"
 #include "ref.h"
 
@@ -51,8 +57,9 @@ class RenderDevice {
   public:
     virtual ~RenderDevice() = default;
 
-    // Decodes a picture file's bytes; null when they are not a picture (the caller reports it).
-    virtual RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) = 0;
+    // Decodes a picture file's bytes; null when they are not a picture (the caller reports it). The
+    // bytes may view an archive's mapping; a device that decodes later keeps the view, not a copy.
+    virtual RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) = 0;
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
     // A texture that can be drawn into; starts fully transparent.
     virtual RefPtr<Texture> createTarget(int w, int h) = 0;
@@ -75,6 +82,8 @@ class RenderDevice {
     virtual void present() = 0;
     // The GL context was lost: recreate what the device keeps (targets keep their pixels where possible).
     virtual void reloadState() = 0;
+    // Draw calls the last presented frame sent to the GPU; 0 where a backend does not count them.
+    virtual int drawCallsLastFrame() const { return 0; }
 };
 
 } // namespace eng

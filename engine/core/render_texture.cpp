@@ -3,6 +3,7 @@
 
 #include "director.h"
 #include "log.h"
+#include "safe_write.h"
 
 #include <zlib.h>
 
@@ -242,15 +243,10 @@ bool writePng(const Image& img, const std::string& path) {
         ENG_WARN("cannot write picture %s: it could not be encoded", path.c_str());
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(path.c_str(), "wb"), fclose);
-    bool written = f && fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    // A full disk may only show when the buffered bytes are flushed at close.
-    if (f) written = fclose(f.release()) == 0 && written;
-    if (!written) {
-        ENG_WARN("cannot write picture %s", path.c_str());
-        return false;
-    }
-    return true;
+    // A temp file renamed into place: a full disk leaves the previous picture (or none) and no cut
+    // file, and a link planted at the picture's place is never written through.
+    return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           "the picture was");
 }
 
 } // namespace eng

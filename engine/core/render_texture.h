@@ -43,6 +43,7 @@ class RenderTexture : public Node {
 // Encodes RGBA rows (top first) as PNG; fast compression, large pictures on several threads, since it
 // runs inside a frame. Empty (after a log line) when the compressor fails.
 std::vector<uint8_t> encodePng(const Image& image);
+// Writes the PNG through writeFileSafely; false after a log line.
 bool writePng(const Image& image, const std::string& path);
 
 } // namespace eng

@@ -1,7 +1,7 @@
 // UserDefault: typed settings kept in a checksummed text file of the writable directory.
 // Depends on FileUtils (default location), the log, POSIX file calls and zlib's crc32.
 //
-// The file, one record a line, fields separated by tabs, keys escaped (\\ \t \n \r):
+// The file, one record a line, fields separated by tabs, keys escaped (\\ \t \n \r \0):
 //   solvane-settings<TAB>1
 //   <key><TAB>bool|int|float<TAB><value>
 //   end<TAB><number of records><TAB><crc32 of every byte before this line, 8 hex digits>
@@ -10,16 +10,21 @@
 
 #include "files.h"
 #include "log.h"
+#include "safe_write.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -35,11 +40,39 @@ struct Value {
     bool b = false;
     int i = 0;
     float f = 0.0f;
-
-    bool asBool() const { return type == Bool ? b : type == Int ? i != 0 : f != 0.0f; }
-    int asInt() const { return type == Bool ? int(b) : type == Int ? i : int(f); }
-    float asFloat() const { return type == Bool ? float(b) : type == Int ? float(i) : f; }
 };
+
+// The one conversion of a stored value to the type asked for: a float that is not a finite number, or
+// that does not fit an int, has no value of that type (nullopt).
+template <class T> std::optional<T> convert(const Value& v) {
+    if (v.type == Value::Bool) return T(v.b);
+    if (v.type == Value::Int) {
+        if constexpr (std::is_same_v<T, bool>)
+            return v.i != 0;
+        else
+            return T(v.i);
+    }
+    if (!std::isfinite(v.f)) return std::nullopt;
+    if constexpr (std::is_same_v<T, int>) {
+        // 2^31 is exact as a float; every float below it (and from -2^31) truncates into an int.
+        if (!(v.f > -2147483904.0f && v.f < 2147483648.0f)) return std::nullopt;
+        return int(v.f);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v.f != 0.0f;
+    } else {
+        return v.f;
+    }
+}
+
+const char* typeName(bool) {
+    return "bool";
+}
+const char* typeName(int) {
+    return "int";
+}
+const char* typeName(float) {
+    return "float";
+}
 
 using ValueMap = std::map<std::string, Value>;
 
@@ -64,6 +97,9 @@ std::string escapeKey(const std::string& key) {
             break;
         case '\r':
             out += "\\r";
+            break;
+        case '\0':
+            out += "\\0";
             break;
         default:
             out += c;
@@ -92,6 +128,9 @@ std::optional<std::string> unescapeKey(std::string_view text) {
             break;
         case 'r':
             out += '\r';
+            break;
+        case '0':
+            out += '\0';
             break;
         default:
             return std::nullopt;
@@ -226,96 +265,6 @@ std::optional<ValueMap> decode(const std::string& bytes, std::string& why) {
 
 // ---- Files ----
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Moves a damaged file to "<path>.corrupt-<n>" with the first n not yet taken; an earlier one is
-// never overwritten. Returns the new name, or empty when it could not be moved.
-std::string moveAside(const std::string& path) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return aside;
-        }
-        if (errno == EEXIST) continue;
-        // Filesystems without hard links: check, then rename (nothing else writes there).
-        if (exists(aside)) continue;
-        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
-        return {};
-    }
-    return {};
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-enum FlushStep { WriteTemp = 1, SyncTemp, RenameOver, SyncDirectory };
-
-// Temp file, fsync, rename, fsync of the directory: a crash at any point leaves the old file or the
-// new one. faultStep > 0 stops after that step as a crash would.
-bool writeAtomically(const std::string& path, const std::string& bytes, int faultStep) {
-    const std::string temp = path + ".tmp";
-    auto fail = [&](const char* what, const std::string& file) {
-        ENG_ERROR("UserDefault: cannot %s '%s': %s; the settings were not saved", what, file.c_str(),
-                  std::strerror(errno));
-        return false;
-    };
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("create", temp);
-    if (!writeAll(fd, bytes)) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("write", temp);
-    }
-    if (faultStep == WriteTemp) return ::close(fd), false;
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("sync", temp);
-    }
-    ::close(fd);
-    if (faultStep == SyncTemp) return false;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail("replace", path);
-    }
-    if (faultStep == RenameOver) return false;
-    const std::string dir = directoryOf(path);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return fail("open the directory", dir);
-    // Some filesystems cannot sync a directory (EINVAL); the rename is as durable as they allow.
-    bool synced = ::fsync(dfd) == 0 || errno == EINVAL;
-    int saved = errno;
-    ::close(dfd);
-    errno = saved;
-    if (!synced) return fail("sync the directory", dir);
-    return faultStep != SyncDirectory;
-}
-
 } // namespace
 
 // ---- UserDefault ----
@@ -326,6 +275,8 @@ struct UserDefault::Impl {
     std::string path;
     ValueMap values;
     int faultStep = 0;
+    std::atomic<bool> flushRequested{false};
+    uint64_t flushes = 0;
 
     void ensureOpen() {
         if (!opened) load(FileUtils::instance().writablePath() + kFileName);
@@ -335,10 +286,14 @@ struct UserDefault::Impl {
         opened = true;
         path = file;
         values.clear();
+        reported.clear();
         // A temp file left by an interrupted flush was never renamed, so the settings file is the
-        // authority; the next flush writes the temp file afresh.
-        ::unlink((path + ".tmp").c_str());
-        if (!exists(path)) return;
+        // authority; the next flush writes a temp file afresh.
+        removeStaleTempFiles(path);
+        // A link planted where the settings belong is never read through (nor later written through).
+        if (moveAsideUnlessOwnFile(path)) return;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return;
         auto bytes = FileUtils::readFile(path);
         std::string why = "it cannot be read";
         std::optional<ValueMap> decoded;
@@ -347,7 +302,7 @@ struct UserDefault::Impl {
             values = std::move(*decoded);
             return;
         }
-        std::string aside = moveAside(path);
+        std::string aside = moveAside(path, ".corrupt-");
         if (aside.empty())
             ENG_ERROR("UserDefault: '%s' is damaged (%s) and could not be moved aside; using defaults",
                       path.c_str(), why.c_str());
@@ -356,17 +311,27 @@ struct UserDefault::Impl {
                       why.c_str(), aside.c_str());
     }
 
-    template <class F> auto get(const std::string& key, F read) {
+    // Keys whose stored value was reported as unreadable, so that a value read every frame gives one
+    // line; a new value or a reload clears them.
+    std::set<std::string> reported;
+
+    template <class T> T get(const std::string& key, T def) {
         std::lock_guard lock(mutex);
         ensureOpen();
         auto it = values.find(key);
-        return it == values.end() ? read(nullptr) : read(&it->second);
+        if (it == values.end()) return def;
+        if (auto v = convert<T>(it->second)) return *v;
+        if (reported.insert(key).second)
+            ENG_WARN("UserDefault: '%s' holds %g, which is no %s value; the default is used", key.c_str(),
+                     double(it->second.f), typeName(def));
+        return def;
     }
 
     void set(const std::string& key, Value v) {
         std::lock_guard lock(mutex);
         ensureOpen();
         values[key] = v;
+        reported.erase(key);
     }
 };
 
@@ -385,15 +350,15 @@ UserDefault::Impl* UserDefault::impl() {
 }
 
 bool UserDefault::getBool(const std::string& key, bool def) {
-    return impl()->get(key, [def](const Value* v) { return v ? v->asBool() : def; });
+    return impl()->get(key, def);
 }
 
 int UserDefault::getInt(const std::string& key, int def) {
-    return impl()->get(key, [def](const Value* v) { return v ? v->asInt() : def; });
+    return impl()->get(key, def);
 }
 
 float UserDefault::getFloat(const std::string& key, float def) {
-    return impl()->get(key, [def](const Value* v) { return v ? v->asFloat() : def; });
+    return impl()->get(key, def);
 }
 
 void UserDefault::setBool(const std::string& key, bool v) {
@@ -410,9 +375,27 @@ bool UserDefault::flush() {
     auto* d = impl();
     std::lock_guard lock(d->mutex);
     d->ensureOpen();
+    // This flush saves whatever a request asked for.
+    d->flushRequested = false;
+    ++d->flushes;
     int fault = d->faultStep;
     d->faultStep = 0;
-    return writeAtomically(d->path, encode(d->values), fault);
+    return writeFileSafely(d->path, encode(d->values), "the settings were", fault);
+}
+
+uint64_t UserDefault::flushCount() {
+    std::lock_guard lock(impl()->mutex);
+    return impl()->flushes;
+}
+
+void UserDefault::requestFlush() {
+    impl()->flushRequested = true;
+}
+
+bool UserDefault::flushIfRequested() {
+    auto& u = instance();
+    if (!u.impl()->flushRequested.exchange(false)) return true;
+    return u.flush();
 }
 
 std::string UserDefault::text() {

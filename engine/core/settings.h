@@ -1,8 +1,11 @@
 // Persistent key-value settings (bool, int, float) in one file of the writable directory.
-// A flush writes atomically: temp file, fsync, rename, fsync of the directory; a corrupt file is logged,
-// kept aside and reads as defaults. Thread-safe, because the host's callbacks may touch it too.
+// A flush writes through writeFileSafely (a temp file of its own, fsync, rename, fsync of the directory;
+// never through a link); a corrupt file is logged, kept aside and reads as defaults. Every read goes
+// through one checked conversion: a stored value that is not a finite number or does not fit the type
+// asked for reads as the default, with one log line. Thread-safe: the host's callbacks may touch it too.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -19,6 +22,13 @@ class UserDefault {
     void setFloat(const std::string& key, float v);
     // Writes the settings to storage; false (after a log line) when that failed.
     bool flush();
+    // Asks for a flush at the start of the next frame: however many writes ask in one frame, one flush
+    // (the director calls flushIfRequested once per frame). Callable from any thread.
+    void requestFlush();
+    // The flush asked for since the last call, if any; true when none was asked for or it succeeded.
+    static bool flushIfRequested();
+    // How many flushes were attempted in this process (benchmarks and tests count them).
+    uint64_t flushCount();
 
     // The settings exactly as a flush would write the file (the same bytes for the same values).
     std::string text();

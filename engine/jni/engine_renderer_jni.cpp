@@ -4,15 +4,18 @@
 // nativeInit is the game's (it creates the application). Depends on the director, the application, the
 // settings, the audio engine and the JNI support.
 //
-// Threads: frames run on the thread that calls nativeInit, nativeRender and nativeStep (the render thread).
-// Every other call made on that thread acts at once; made on another thread it is handed to the render
-// thread and acts at the start of its next frame, in the order of the calls.
+// Threads: frames run on the thread that calls nativeInit, nativeRender and nativeStep (the render thread);
+// one of them called on a second thread while a frame runs is refused. Every other call made on that
+// thread acts at once; made on another thread it is handed to the render thread and acts at the start of
+// its next frame, in the order of the calls. Settings writes coalesce: the last value of each key, and
+// one flush per frame however many arrive.
 #include "jni/engine_natives.h"
 #include "jni/jni_helper.h"
 
 #include "core/application.h"
 #include "core/audio.h"
 #include "core/director.h"
+#include "core/input.h"
 #include "core/log.h"
 #include "core/settings.h"
 
@@ -20,7 +23,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -39,17 +46,10 @@ struct ViewTouch {
     float x, y;
 };
 
-// A host's touch coordinates beyond this many view pixels (or not numbers at all) are broken reports.
-constexpr float kFarOffView = 100000;
-
-// Broken coordinates are taken as far off the view, where a touch reaches nothing, so that every
-// phase still arrives (a lifted finger must end its touch) and no scene sees an infinity or a NaN.
 void sanitize(std::vector<ViewTouch>& touches) {
     for (auto& t : touches) {
-        if (std::abs(t.x) <= kFarOffView && std::abs(t.y) <= kFarOffView) continue;
-        ENG_WARN("touch %d at %g, %g from the host is taken as off the view", t.id, double(t.x), double(t.y));
-        t.x = std::isnan(t.x) ? -kFarOffView : std::clamp(t.x, -kFarOffView, kFarOffView);
-        t.y = std::isnan(t.y) ? -kFarOffView : std::clamp(t.y, -kFarOffView, kFarOffView);
+        eng::Vec2 at{t.x, t.y};
+        if (eng::clampOutsideTouch(t.id, at, "the host")) t.x = at.x, t.y = at.y;
     }
 }
 
@@ -86,8 +86,70 @@ void handOver(std::vector<ViewTouch> view, Phase phase) {
     });
 }
 
+// Settings writes from the host, coalesced: the last value of each key waits for the next frame, which
+// sets them all first thing and asks for one flush; made on the render thread, a write is set at once. At
+// most kMaxWaitingKeys different keys wait; a write of yet another key is dropped, with one log line until
+// the frame takes the waiting ones.
+class HostSettingWrites {
+  public:
+    static constexpr size_t kMaxWaitingKeys = 16384;
+
+    static HostSettingWrites& instance() {
+        // Never destroyed: a host thread may still write while the process exits.
+        static auto* w = new HostSettingWrites;
+        return *w;
+    }
+
+    void add(const char* native, std::string key, std::variant<bool, int> value) {
+        {
+            std::lock_guard lock(mutex_);
+            auto it = waiting_.find(key);
+            if (it != waiting_.end()) {
+                it->second = value;
+            } else if (waiting_.size() >= kMaxWaitingKeys) {
+                if (!overflowReported_)
+                    ENG_ERROR("%s: %zu settings keys from the host wait for the next frame; '%s' and "
+                              "later new keys are dropped until it runs",
+                              native, waiting_.size(), key.c_str());
+                overflowReported_ = true;
+                return;
+            } else {
+                waiting_.emplace(std::move(key), value);
+            }
+        }
+        if (eng::jni::isRenderThread()) apply();
+    }
+
+    // On the render thread: sets what waits. Taken by the frame itself rather than queued, so that
+    // nothing that empties the queue (a reset) can strand the waiting writes.
+    void apply() {
+        std::map<std::string, std::variant<bool, int>> writes;
+        {
+            std::lock_guard lock(mutex_);
+            if (waiting_.empty()) return;
+            writes.swap(waiting_);
+            overflowReported_ = false;
+        }
+        auto& u = eng::UserDefault::instance();
+        for (const auto& [key, value] : writes) {
+            if (auto* b = std::get_if<bool>(&value))
+                u.setBool(key, *b);
+            else
+                u.setInt(key, std::get<int>(value));
+        }
+        u.requestFlush();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::variant<bool, int>> waiting_;
+    bool overflowReported_ = false;
+};
+
+// Called inside a FrameGate.
 void frame(float seconds) {
     eng::jni::markRenderThread();
+    HostSettingWrites::instance().apply();
     eng::Director::instance().mainLoop(seconds);
 }
 
@@ -146,6 +208,8 @@ extern "C" {
 
 // One frame of the real time elapsed since the previous one.
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeRender(JNIEnv*, jclass) {
+    eng::jni::FrameGate gate("nativeRender");
+    if (!gate.admitted()) return;
     static Clock::time_point last;
     static bool first = true;
     Clock::time_point now = Clock::now();
@@ -158,6 +222,8 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeRender(JN
 
 // One frame of exactly this many seconds (negative or not a number: a frame of no time).
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeStep(JNIEnv*, jclass, jfloat seconds) {
+    eng::jni::FrameGate gate("nativeStep");
+    if (!gate.admitted()) return;
     frame(std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f);
 }
 
@@ -195,6 +261,7 @@ JNIEXPORT jboolean JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDo
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
     eng::jni::runOnRenderThread([] {
+        eng::AudioEngine::instance().pauseDevice();
         auto* app = eng::Application::instance();
         if (app && app->hasLaunched()) app->applicationDidEnterBackground();
     });
@@ -202,6 +269,7 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(J
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass) {
     eng::jni::runOnRenderThread([] {
+        eng::AudioEngine::instance().resumeDevice();
         auto* app = eng::Application::instance();
         if (app && app->hasLaunched()) app->applicationWillEnterForeground();
     });
@@ -214,27 +282,25 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeSetBoolForK
                                                                                    jboolean value) {
     auto k = eng::jni::toString(env, key);
     if (!k) return;
-    eng::jni::runOnRenderThread([k = *k, v = value == JNI_TRUE] {
-        auto& u = eng::UserDefault::instance();
-        u.setBool(k, v);
-        u.flush();
-    });
+    HostSettingWrites::instance().add("nativeSetBoolForKey", std::move(*k), value == JNI_TRUE);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeSetIntForKey(JNIEnv* env, jclass,
                                                                                   jstring key, jint value) {
     auto k = eng::jni::toString(env, key);
     if (!k) return;
-    eng::jni::runOnRenderThread([k = *k, v = int(value)] {
-        auto& u = eng::UserDefault::instance();
-        u.setInt(k, v);
-        u.flush();
-    });
+    HostSettingWrites::instance().add("nativeSetIntForKey", std::move(*k), int(value));
 }
 
+// The record is appended to on the render thread, so it is switched there too; before the first frame
+// native (a host that records from the start) nothing appends yet and it is switched at once.
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineHelper_nativeRecordAudio(JNIEnv*, jclass,
                                                                                  jboolean on) {
-    eng::AudioEngine::instance().setRecording(on == JNI_TRUE);
+    auto apply = [on = on == JNI_TRUE] { eng::AudioEngine::instance().setRecording(on); };
+    if (!eng::jni::hasRenderThread())
+        apply();
+    else
+        eng::jni::runOnRenderThread(apply);
 }
 
 // The audio engine's volumes and its record of events; only on the render thread (null elsewhere).

@@ -155,11 +155,30 @@ bool isRenderThread() {
     return std::this_thread::get_id() == g_renderThread.load();
 }
 
-void runOnRenderThread(std::function<void()> fn) {
-    if (isRenderThread())
-        fn();
-    else
-        Director::instance().runOnMainThread(std::move(fn));
+bool hasRenderThread() {
+    return g_renderThread.load() != std::thread::id();
+}
+
+bool runOnRenderThread(std::function<void()> fn) {
+    if (!isRenderThread()) return Director::instance().runOnMainThread(std::move(fn));
+    fn();
+    return true;
+}
+
+namespace {
+std::atomic<bool> g_inFrame{false};
+std::atomic<bool> g_refusalReported{false};
+} // namespace
+
+FrameGate::FrameGate(const char* native) : admitted_(!g_inFrame.exchange(true)) {
+    if (!admitted_ && !g_refusalReported.exchange(true))
+        ENG_ERROR("%s called on a second thread while a frame runs; refused (frames must come from one "
+                  "thread; later refusals are not logged)",
+                  native);
+}
+
+FrameGate::~FrameGate() {
+    if (admitted_) g_inFrame = false;
 }
 
 } // namespace eng::jni

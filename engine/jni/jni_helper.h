@@ -53,7 +53,25 @@ jstring newString(JNIEnv* env, const std::string& text);
 // Marks the calling thread as the one that renders (it runs every frame).
 void markRenderThread();
 bool isRenderThread();
-// Runs fn at once on the render thread; from any other thread, at the start of its next frame.
-void runOnRenderThread(std::function<void()> fn);
+// False until the first nativeInit, nativeRender or nativeStep: before it, no frame can be running.
+bool hasRenderThread();
+// Runs fn at once on the render thread; from any other thread, at the start of its next frame. False
+// when it was dropped because too many calls are waiting already (the director says so in the log).
+bool runOnRenderThread(std::function<void()> fn);
+
+// Admits one thread at a time into the natives that run frames (nativeInit, nativeRender, nativeStep):
+// while one runs, a call from another thread is refused (admitted() false); the first refusal of the
+// process is logged. Not re-entrant.
+class FrameGate {
+  public:
+    explicit FrameGate(const char* native);
+    ~FrameGate();
+    FrameGate(const FrameGate&) = delete;
+    FrameGate& operator=(const FrameGate&) = delete;
+    bool admitted() const { return admitted_; }
+
+  private:
+    bool admitted_;
+};
 
 } // namespace eng::jni

@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -55,6 +56,7 @@ std::vector<ChainFile> chainFiles(const std::string& name) {
 struct OpenFont {
     TTF_Font* font;
     std::vector<std::string> scripts;
+    AssetBytes file; // SDL_ttf reads the font from these bytes while it is open
 };
 
 struct FontChain {
@@ -93,13 +95,17 @@ FontChain& openChain(const std::string& name, int size) {
     FontChain chain{name, {}};
     auto& files = FileUtils::instance();
     for (const ChainFile& f : chainFiles(name)) {
-        const std::string path = files.fullPathForFilename(f.file);
-        TTF_Font* font = path.empty() || !TTF_WasInit() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        // From memory, wherever the pack keeps the file: a directory or an archive entry.
+        const std::optional<AssetBytes> bytes = files.openAsset(f.file);
+        TTF_Font* font = nullptr;
+        if (bytes && TTF_WasInit() && bytes->size() <= size_t(INT_MAX))
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size())))
+                font = TTF_OpenFontRW(rw, 1, size);
         if (font)
-            chain.fonts.push_back({font, f.scripts});
+            chain.fonts.push_back({font, f.scripts, *bytes});
         else if (reported.insert(f.file).second)
-            ENG_WARN("font \"%s\" is missing or unreadable%s%s", f.file.c_str(), path.empty() ? "" : ": ",
-                     path.empty() ? "" : TTF_GetError());
+            ENG_WARN("font \"%s\" is missing or unreadable%s%s", f.file.c_str(), bytes ? ": " : "",
+                     bytes ? TTF_GetError() : "");
     }
     return cache[key] = std::move(chain);
 }

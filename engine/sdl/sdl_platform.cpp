@@ -21,40 +21,140 @@ SdlPlatform::~SdlPlatform() {
     closeAllFonts();
     Director::instance().setRenderDevice(nullptr);
     device_.reset();
+    egl_.reset();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) {
         setMessageBoxWindow(nullptr);
         SDL_DestroyWindow(window_);
     }
 }
 
+namespace {
+
+// A window flagged for an OpenGL ES 2.0 context; SDL makes it through EGL, so that the GLES device
+// recognises the context as the one it made its names in.
+SDL_Window* createGlWindow(const PlatformConfig& config, uint32_t extraFlags) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    return SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            config.width, config.height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | extraFlags);
+}
+
+// The renderer string of the GL driver a window's ES context gets; empty when there is none.
+std::string probeGlDriver(const PlatformConfig& config) {
+    SDL_Window* probe = createGlWindow(config, SDL_WINDOW_HIDDEN);
+    if (!probe) return "";
+    std::string renderer;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        renderer = GlesRenderDevice::currentRenderer();
+        SDL_GL_MakeCurrent(probe, nullptr);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return renderer;
+}
+
+} // namespace
+
 bool SdlPlatform::open(const PlatformConfig& config) {
     config_ = config;
     if (!initSdl(config.headless)) return false;
-    if (config.headless) {
-        device_ = SdlRenderDevice::createHeadless(config.width, config.height);
-        setMessageBoxDialogsEnabled(false);
-    } else {
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, SDL_WINDOW_RESIZABLE);
-        if (!window_) {
-            ENG_ERROR("no window: %s", SDL_GetError());
-            return false;
+    Renderer choice = config.renderer;
+    if (choice == Renderer::Automatic && config.headless) {
+        choice = Renderer::Software;
+        ENG_LOG("renderer: software (headless; --renderer gles draws through EGL)");
+    } else if (choice == Renderer::Automatic) {
+        const std::string driver = probeGlDriver(config);
+        if (driver.empty()) {
+            choice = Renderer::Software;
+            ENG_LOG("renderer: software (no OpenGL ES 2.0 context for a window)");
+        } else if (isSoftwareRasteriser(driver)) {
+            choice = Renderer::Software;
+            ENG_LOG("renderer: software (the GL driver, %s, is a software rasteriser)", driver.c_str());
+        } else {
+            choice = Renderer::Gles;
+            ENG_LOG("renderer: gles (the GL driver, %s, is a GPU's)", driver.c_str());
         }
-        device_ = SdlRenderDevice::createForWindow(window_, config.software);
-        setMessageBoxWindow(window_);
+    } else {
+        ENG_LOG("renderer: %s (asked for)", choice == Renderer::Gles ? "gles" : "software");
     }
-    if (!device_) return false;
+    if (!(choice == Renderer::Gles ? openGles() : openSoftware())) return false;
+    if (config.headless) setMessageBoxDialogsEnabled(false);
+    if (window_) setMessageBoxWindow(window_);
     // A fast run draws only its screenshots: the pictures wait until one shows them. Otherwise they
     // are decoded on worker threads while the frame that built their scene goes on.
-    if (config.headless && config.fast)
-        device_->setDecodeOnFirstUse(true);
-    else
-        device_->setDecodeAhead(true);
+    const DecodeTiming timing =
+        config.headless && config.fast ? DecodeTiming::OnFirstUse : DecodeTiming::Ahead;
+    if (gles_) {
+        gles_->setDecodeTiming(timing);
+    } else {
+        auto* sdl = static_cast<SdlRenderDevice*>(device_.get());
+        sdl->setDecodeOnFirstUse(timing == DecodeTiming::OnFirstUse);
+        sdl->setDecodeAhead(timing == DecodeTiming::Ahead);
+    }
     AudioEngine::instance().init();
     auto& d = Director::instance();
     d.setFrameSize({float(config.width), float(config.height)});
     d.setRenderDevice(device_.get());
     return true;
+}
+
+bool SdlPlatform::openSoftware() {
+    if (config_.headless) {
+        device_ = SdlRenderDevice::createHeadless(config_.width, config_.height);
+        return device_ != nullptr;
+    }
+    // SDL's software renderer would otherwise present its frames through the GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.width, config_.height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        ENG_ERROR("no window: %s", SDL_GetError());
+        return false;
+    }
+    device_ = SdlRenderDevice::createForWindow(window_, true);
+    return device_ != nullptr;
+}
+
+bool SdlPlatform::openGles() {
+    std::unique_ptr<GlesRenderDevice> gles;
+    if (config_.headless) {
+        egl_ = EglOffscreen::create(config_.width, config_.height);
+        if (!egl_) return false;
+        gles = GlesRenderDevice::create(config_.width, config_.height);
+    } else {
+        window_ = createGlWindow(config_, 0);
+        if (!window_) {
+            ENG_ERROR("no window with an OpenGL ES context: %s", SDL_GetError());
+            return false;
+        }
+        glContext_ = SDL_GL_CreateContext(window_);
+        if (!glContext_) {
+            ENG_ERROR("no OpenGL ES 2.0 context for the window: %s", SDL_GetError());
+            return false;
+        }
+        // The frame loop keeps the pace itself.
+        SDL_GL_SetSwapInterval(0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        gles = GlesRenderDevice::create(w, h);
+    }
+    if (!gles) return false;
+    gles_ = gles.get();
+    device_ = std::move(gles);
+    return true;
+}
+
+// A resized window's drawable is the GLES device's screen.
+void SdlPlatform::matchDrawableSize() {
+    if (!gles_ || !window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    gles_->setOutputSize(w, h);
 }
 
 Vec2 SdlPlatform::windowToEngine(int x, int y) const {
@@ -95,6 +195,10 @@ void SdlPlatform::handleEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) deliverInput({InputEvent::Pause, 0, {}});
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) deliverInput({InputEvent::Resume, 0, {}});
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) matchDrawableSize();
+            // A paused game draws no frames; what the window system asks to see again is drawn anyway.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                repaint_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -108,6 +212,10 @@ void SdlPlatform::handleEvents() {
 }
 
 bool SdlPlatform::frame() {
+    // The GL window shows the last frame drawn now, not at its present: until here its pixels can be
+    // read back (screenshots, shots), which a swap would leave undefined.
+    if (swapDue_) SDL_GL_SwapWindow(window_);
+    swapDue_ = false;
     if (quit_ || Application::quitRequested()) return false;
     auto& d = Director::instance();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -131,14 +239,30 @@ bool SdlPlatform::frame() {
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     d.mainLoop(dt, false);
+    showNotice();
     const uint64_t updated = SDL_GetPerformanceCounter();
-    // A paused director draws nothing, as on a device.
-    if (!(config_.headless && config_.fast) && d.isAnimating()) d.drawScene();
+    // A paused director draws nothing, as on a device, but for a window uncovered or resized meanwhile.
+    const bool drawn = !(config_.headless && config_.fast) && (d.isAnimating() || repaint_);
+    if (drawn) d.drawScene();
+    repaint_ = false;
+    swapDue_ = drawn && gles_ && window_;
     const uint64_t end = SDL_GetPerformanceCounter();
     if (onFrame_) {
-        onFrame_({double(updated - start) / freq, double(end - updated) / freq, double(end - start) / freq});
+        onFrame_({double(updated - start) / freq, double(end - updated) / freq, double(end - start) / freq,
+                  drawn && gles_ ? device_->drawCallsLastFrame() : -1});
     }
     return true;
+}
+
+void SdlPlatform::showNotice() {
+    constexpr uint64_t kNoticeMs = 6000;
+    if (std::string notice = Application::takeWindowNotice(); !notice.empty()) {
+        noticeUntil_ = SDL_GetTicks64() + kNoticeMs;
+        if (window_) SDL_SetWindowTitle(window_, (config_.title + " - " + notice).c_str());
+    } else if (noticeUntil_ != 0 && SDL_GetTicks64() >= noticeUntil_) {
+        noticeUntil_ = 0;
+        if (window_) SDL_SetWindowTitle(window_, config_.title.c_str());
+    }
 }
 
 int SdlPlatform::run() {
@@ -157,6 +281,7 @@ int SdlPlatform::run() {
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {
     Director::instance().drawScene();
+    swapDue_ = gles_ && window_;
     Image img = device_->readScreen();
     if (img.empty() || !writePng(img, path)) {
         ENG_ERROR("screenshot %s not written", path.c_str());

@@ -2,6 +2,8 @@
 // translation of mouse, keys and focus into touches, the back key, pause and resume.
 #pragma once
 
+#include "gles/egl_offscreen.h"
+#include "gles/gles_render_device.h"
 #include "sdl_render_device.h"
 
 #include <functional>
@@ -12,10 +14,16 @@ struct SDL_Window;
 
 namespace eng {
 
+// Which render device draws: SDL's software renderer, or the OpenGL ES 2.0 device (in a window an ES
+// context of the window's, headless an EGL pbuffer). Automatic: in a window the GLES device where the GL
+// driver is a GPU's and the software renderer where it is a software rasteriser (the faster of the two
+// there); headless the software renderer.
+enum class Renderer { Automatic, Software, Gles };
+
 struct PlatformConfig {
     int width = 576, height = 768;
     bool headless = false;
-    bool software = false;
+    Renderer renderer = Renderer::Automatic;
     int frames = 0;         // headless: frames to run (of 1/60 s each); window: 0 runs until quit
     bool fast = false;      // headless: nothing drawn (screenshots still are)
     bool fixedStep = false; // window: every frame advances exactly 1/60 s, however long it really took
@@ -27,6 +35,8 @@ struct PlatformConfig {
 // whole frame from its events to its present, without the wait for the next frame's time.
 struct FrameTimes {
     double update = 0, draw = 0, whole = 0;
+    // Draw calls the frame sent to the GPU; -1 when it was not drawn or the device does not count them.
+    int drawCalls = -1;
 };
 
 class SdlPlatform {
@@ -47,21 +57,34 @@ class SdlPlatform {
     void setFrameObserver(std::function<void(const FrameTimes&)> fn) { onFrame_ = std::move(fn); }
     // Called when the renderer lost its state (device reset); the game re-initialises.
     void setRendererResetHandler(std::function<void()> fn) { onReset_ = std::move(fn); }
-    SdlRenderDevice* device() const { return device_.get(); }
+    RenderDevice* device() const { return device_.get(); }
+    // The GLES device when it is the one drawing, else null.
+    GlesRenderDevice* glesDevice() const { return gles_; }
     bool saveScreenshot(const std::string& path);
 
   private:
     void handleEvents();
+    // The application's window notice in the title bar, and the plain title again once it has shown.
+    void showNotice();
     Vec2 windowToEngine(int x, int y) const;
+    bool openGles();
+    bool openSoftware();
+    void matchDrawableSize();
 
     PlatformConfig config_;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderDevice> device_;
+    void* glContext_ = nullptr; // the window's ES context (an SDL_GLContext)
+    std::unique_ptr<EglOffscreen> egl_;
+    std::unique_ptr<RenderDevice> device_;
+    GlesRenderDevice* gles_ = nullptr;
+    bool swapDue_ = false; // a GL window's frame drawn and not yet shown
     std::function<void()> onReset_;
     std::function<void(const FrameTimes&)> onFrame_;
     bool mouseDown_ = false;
     bool quit_ = false;
-    uint64_t lastFrame_ = 0; // performance counter at the last frame's start (window)
+    uint64_t noticeUntil_ = 0; // SDL ticks at which the title bar loses its notice; 0: none shown
+    bool repaint_ = false;     // the window needs drawing even if the game is paused
+    uint64_t lastFrame_ = 0;   // performance counter at the last frame's start (window)
 };
 
 } // namespace eng

@@ -3,13 +3,13 @@
 
 #include "core/log.h"
 #include "core/notification.h"
+#include "picture/picture_decoding.h"
 #include "sdl_message_box.h"
 #include "soft_triangles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,69 +17,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <future>
-#include <mutex>
-#include <thread>
 #include <memory>
 #include <set>
 #include <tuple>
 
 namespace eng {
 namespace {
-
-// Pictures are PNG (the pack, the pictures embedded in particle files) or JPEG. Other formats that
-// SDL_image would probe (XCF, PCX, TGA...) are refused: their readers trust sizes and counts taken from
-// the file. So are pictures whose header claims more than kLargestPictureSide on a side, which would
-// be decoded into gigabytes, and PNG files whose chunks run past their end.
-constexpr uint32_t kLargestPictureSide = 8192;
-
-enum class PictureFormat { Unknown, Png, Jpeg };
-
-uint32_t bigEndian(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = v << 8 | p[k];
-    return v;
-}
-
-// The format and the size its header states; Unknown when the bytes are neither or the header is cut.
-PictureFormat pictureHeader(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() >= 8 && std::equal(kPng, kPng + 8, b.begin())) {
-        // Every chunk must lie within the bytes, from the header chunk to the end chunk: the PNG reader
-        // under SDL_image does not notice reads past the end and would go round the last chunk for
-        // ever on a picture cut short.
-        if (b.size() < 33 || !std::equal(b.begin() + 12, b.begin() + 16, "IHDR"))
-            return PictureFormat::Unknown;
-        for (size_t k = 8;;) {
-            if (b.size() - k < 12) return PictureFormat::Unknown;
-            const uint32_t length = bigEndian(&b[k], 4);
-            if (length > b.size() - k - 12) return PictureFormat::Unknown;
-            const bool end = std::equal(b.begin() + k + 4, b.begin() + k + 8, "IEND");
-            k += 12 + length;
-            if (end) break;
-        }
-        w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
-        return PictureFormat::Png;
-    }
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureFormat::Unknown;
-    // JPEG: segments until a start-of-frame marker (C0..CF except C4 DHT, C8 JPG, CC DAC).
-    for (size_t k = 2; k + 9 <= b.size();) {
-        if (b[k] != 0xFF) return PictureFormat::Unknown;
-        const uint8_t marker = b[k + 1];
-        if (marker == 0xFF) {
-            ++k;
-            continue;
-        }
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            h = bigEndian(&b[k + 5], 2), w = bigEndian(&b[k + 7], 2);
-            return PictureFormat::Jpeg;
-        }
-        k += 2 + bigEndian(&b[k + 2], 2);
-    }
-    return PictureFormat::Unknown;
-}
 
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
 
@@ -100,16 +43,15 @@ class SdlTexture : public Texture {
     void forget() {
         tex = nullptr;
         device_ = nullptr;
-        pending.clear();
+        pending.drop();
     }
     // The SDL texture, decoded now if the picture waited for its first use.
     SDL_Texture* sdl() {
-        if ((!pending.empty() || decoding.valid()) && device_) device_->decodePending(this);
+        if (pending.waiting() && device_) device_->decodePending(this);
         return tex;
     }
     SDL_Texture* tex;
-    std::vector<uint8_t> pending; // the picture file, until it is first drawn
-    std::future<Image> decoding;  // or its pixels on their way from a worker thread
+    PendingPicture pending; // the picture file or its pixels on their way, until it is first drawn
     std::string name;
     // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
     bool opaque = false;
@@ -129,60 +71,6 @@ SDL_Texture* raw(Texture* t) {
     return t ? static_cast<SdlTexture*>(t)->sdl() : nullptr;
 }
 
-// The size of a PNG whose chunks are all whole and match their checksums (the pixels themselves are
-// not inflated); false for anything else.
-bool checkedPngSize(const std::vector<uint8_t>& b, int& w, int& h) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 8 + 25 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
-    size_t at = 8;
-    bool first = true;
-    while (at + 12 <= b.size()) {
-        const uint32_t length = bigEndian(&b[at], 4);
-        if (length > b.size() - at - 12) return false;
-        const uint8_t* type = &b[at + 4];
-        const uint32_t crc = uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4)));
-        if (crc != bigEndian(type + 4 + length, 4)) return false;
-        if (first) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
-            w = int(bigEndian(type + 4, 4));
-            h = int(bigEndian(type + 8, 4));
-            first = false;
-        }
-        if (std::memcmp(type, "IEND", 4) == 0) return w > 0 && h > 0;
-        at += 12 + length;
-    }
-    return false;
-}
-
-// RGBA rows from picture file bytes; empty when they are no picture SDL_image reads.
-Image decodePicture(const std::vector<uint8_t>& bytes) {
-    uint32_t w = 0, h = 0;
-    const PictureFormat format = pictureHeader(bytes, w, h);
-    if (format == PictureFormat::Unknown || w == 0 || h == 0 || w > kLargestPictureSide ||
-        h > kLargestPictureSide || bytes.size() > size_t(INT_MAX))
-        return {};
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* s = nullptr;
-    if (rw) s = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    if (rw) SDL_RWclose(rw);
-    if (!s) return {};
-    if (s->w <= 0 || s->h <= 0 || uint32_t(s->w) > kLargestPictureSide ||
-        uint32_t(s->h) > kLargestPictureSide) {
-        SDL_FreeSurface(s);
-        return {};
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return {};
-    Image img{rgba->w, rgba->h, {}};
-    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-               size_t(rgba->w) * 4);
-    SDL_FreeSurface(rgba);
-    return img;
-}
-
 SDL_BlendMode sdlBlend(BlendMode b) {
     switch (b) {
     case BlendMode::Alpha:
@@ -194,47 +82,6 @@ SDL_BlendMode sdlBlend(BlendMode b) {
     }
     return SDL_BLENDMODE_BLEND;
 }
-
-// A few long-lived threads decode pictures ahead: a thread made per picture would take a heap arena
-// of its own each time, and the memory of a long run would keep growing.
-class DecodePool {
-  public:
-    static DecodePool& instance() {
-        // Never destroyed: its threads wait for work until the process ends.
-        static DecodePool* pool = new DecodePool(4);
-        return *pool;
-    }
-    std::future<Image> decode(std::vector<uint8_t> bytes) {
-        std::packaged_task<Image()> task([b = std::move(bytes)] { return decodePicture(b); });
-        std::future<Image> result = task.get_future();
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
-        }
-        wake_.notify_one();
-        return result;
-    }
-
-  private:
-    explicit DecodePool(int threads) {
-        for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
-    }
-    void work() {
-        for (;;) {
-            std::packaged_task<Image()> task;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return !queue_.empty(); });
-                task = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            task();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::packaged_task<Image()>> queue_;
-};
 
 } // namespace
 
@@ -318,19 +165,16 @@ void clearForPlainCopy(SDL_Renderer* renderer, SDL_Texture* picture) {
 }
 } // namespace
 
-RefPtr<Texture> SdlRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+RefPtr<Texture> SdlRenderDevice::createTexture(const AssetBytes& bytes, const std::string& name) {
     int w = 0, h = 0;
-    if ((decodeOnFirstUse_ || decodeAhead_) && checkedPngSize(bytes, w, h) &&
-        uint32_t(w) <= kLargestPictureSide && uint32_t(h) <= kLargestPictureSide) {
+    PendingPicture pending;
+    if (pending.start(bytes, decodeTiming(), w, h)) {
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
         tex->name = name;
-        if (decodeAhead_)
-            tex->decoding = DecodePool::instance().decode(bytes);
-        else
-            tex->pending = bytes;
+        tex->pending = std::move(pending);
         return RefPtr<Texture>(tex);
     }
-    Image img = decodePicture(bytes);
+    Image img = decodePicture(bytes.data(), bytes.size());
     if (img.width <= 0 || img.height <= 0) return nullptr;
     return createTexture(img);
 }
@@ -342,14 +186,7 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
 }
 
 void SdlRenderDevice::decodePending(SdlTexture* tex) {
-    Image img;
-    if (tex->decoding.valid()) {
-        img = tex->decoding.get();
-    } else {
-        std::vector<uint8_t> bytes = std::move(tex->pending);
-        tex->pending.clear();
-        img = decodePicture(bytes);
-    }
+    Image img = tex->pending.take();
     if (img.width != tex->width() || img.height != tex->height() || !fill(tex, img))
         ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->name.c_str());
 }

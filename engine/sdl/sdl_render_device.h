@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/render.h"
+#include "picture/picture_decoding.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ class SdlRenderDevice : public RenderDevice {
     static std::unique_ptr<SdlRenderDevice> createHeadless(int w, int h);
     ~SdlRenderDevice() override;
 
-    RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) override;
+    RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) override;
     RefPtr<Texture> createTexture(const Image& image) override;
     RefPtr<Texture> createTarget(int w, int h) override;
     void setTarget(Texture* target) override;
@@ -52,6 +53,11 @@ class SdlRenderDevice : public RenderDevice {
     // Pictures are decoded on worker threads from their creation and uploaded when first drawn: the
     // frame that builds a scene does not decode its pictures one after another.
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    DecodeTiming decodeTiming() const {
+        return decodeAhead_        ? DecodeTiming::Ahead
+               : decodeOnFirstUse_ ? DecodeTiming::OnFirstUse
+                                   : DecodeTiming::AtCreation;
+    }
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isSoftware() const { return software_; }

@@ -1,11 +1,13 @@
 // The sound half of the asset pack as a player meets it: every sound of the manifest decodes with
-// SDL_mixer, is heard at an even level and is as long as its use needs; the voice lines in the other
-// languages fit the time of their English line; clicks start at once, loops and the title music repeat
+// the engine's MP3 decoder, is heard at an even level and is as long as its use needs; the voice lines in the
+// other languages fit the time of their English line; clicks start at once, loops and the title music repeat
 // without a gap; the font "xeranda" draws every style caption.
-// Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), SDL2_mixer and SDL2_ttf.
+// Depends on the pack in SOLVANE_ASSETS (sounds.tsv, the MP3s, xeranda.ttf), the engine's MP3 decoder
+// (mpg123) and SDL2_ttf.
+#include "core/files.h"
+#include "openal/mp3_decoder.h"
 #include "support/pack.h"
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
@@ -53,46 +55,38 @@ bool isSound(const Row& r) {
 
 // --- decoded sound -------------------------------------------------------------------------------
 
-// Mono samples in -1..1 at the mixer's rate.
+// Mono samples in -1..1 at the file's rate.
 struct Decoded {
     std::vector<float> samples;
     int rate = 0;
     double seconds() const { return samples.size() / double(rate); }
 };
 
-// Set up per test, so that a pack or mixer that cannot be had fails each test (a failed suite set-up
-// would only skip them).
+// Set up per test, so that a missing pack fails each test (a failed suite set-up would only skip them).
 class Sounds : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(packDir().empty()) << "SOLVANE_ASSETS names no asset pack";
-        setenv("SDL_AUDIODRIVER", "dummy", 0); // decoding needs no sound card
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_MP3);
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-    }
-    void TearDown() override {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
+    void SetUp() override { ASSERT_FALSE(packDir().empty()) << "SOLVANE_ASSETS names no asset pack"; }
 
-    // Decoded the way the game's audio engine loads an effect.
+    // Decoded the way the game's audio engine loads an effect; false (with the reason in error) when
+    // the file is not an MP3 of 16-bit samples.
     static bool decode(const std::string& name, Decoded& out) {
-        Mix_Chunk* chunk = Mix_LoadWAV(packPath(name).c_str());
-        if (!chunk) return false;
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-        const size_t frames = chunk->alen / sizeof(Sint16) / channels;
-        out.rate = rate;
+        auto data = eng::FileUtils::readFile(packPath(name));
+        if (!data) {
+            error = "cannot be read";
+            return false;
+        }
+        auto owner = std::make_shared<const std::vector<uint8_t>>(std::move(*data));
+        std::optional<eng::Pcm> pcm = eng::decodeMp3({owner, {owner->data(), owner->size()}}, error);
+        if (!pcm) return false;
+        const size_t frames = pcm->frames();
+        out.rate = pcm->rate;
         out.samples.assign(frames, 0.0f);
         for (size_t i = 0; i < frames; ++i)
-            for (int c = 0; c < channels; ++c) out.samples[i] += s[i * channels + c] / 32768.0f / channels;
-        Mix_FreeChunk(chunk);
-        return format == AUDIO_S16SYS;
+            for (int c = 0; c < pcm->channels; ++c)
+                out.samples[i] += pcm->samples[i * pcm->channels + c] / 32768.0f / pcm->channels;
+        return true;
     }
+    static inline std::string error;
 };
 
 float peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
@@ -151,7 +145,7 @@ TEST_F(Sounds, EverySoundDecodesIsHeardAndFitsItsUse) {
         if (!isSound(r)) continue;
         SCOPED_TRACE(r.name);
         Decoded d;
-        ASSERT_TRUE(decode(r.name, d)) << Mix_GetError();
+        ASSERT_TRUE(decode(r.name, d)) << error;
         const Length* length = std::find_if(std::begin(kLengths), std::end(kLengths),
                                             [&](const Length& l) { return r.kind == l.kind; });
         EXPECT_GE(d.seconds(), length->minSeconds);
@@ -218,6 +212,37 @@ TEST_F(Sounds, EveryVariantFitsTheTimeOfItsEnglishLine) {
         EXPECT_LE(d.seconds(), kLongestShare * englishSeconds[english])
             << "the English line runs " << englishSeconds[english] << " s";
     }
+}
+
+// Where the game starts its next line after a fixed time, the line in every language has ended by then.
+TEST_F(Sounds, EveryVoiceLineEndsWithinItsSlot) {
+    std::ifstream in(std::string(SOLVANE_SOURCE_DIR) + "/tools/sounds/voice_slots.tsv");
+    ASSERT_TRUE(in) << "no slot table";
+    std::vector<std::string> codes;
+    for (const Row& r : manifest())
+        if (auto slash = r.name.find('/'); r.kind == "voice" && slash != std::string::npos)
+            if (std::string code = r.name.substr(0, slash);
+                std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+    ASSERT_EQ(codes.size(), 10u) << "ten languages besides English";
+    std::string line;
+    int slots = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, seconds;
+        ASSERT_TRUE(std::getline(fields, name, '\t') && std::getline(fields, seconds, '\t')) << line;
+        ++slots;
+        std::vector<std::string> files{name};
+        for (const std::string& code : codes) files.push_back(code + "/" + name);
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file);
+            Decoded d;
+            ASSERT_TRUE(decode(file, d));
+            EXPECT_LE(d.seconds(), std::stod(seconds)) << "the next line comes after " << seconds << " s";
+        }
+    }
+    EXPECT_GE(slots, 1);
 }
 
 // A touch is answered at once: the decoder drops the encoder's delay (50 ms), so even an effect that

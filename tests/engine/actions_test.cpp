@@ -453,7 +453,7 @@ class FakeTexture : public Texture {
 // Makes a texture of any bytes: the cache is filled by name, nothing is decoded.
 class FakeDevice : public RenderDevice {
   public:
-    RefPtr<Texture> createTexture(const std::vector<uint8_t>& bytes, const std::string&) override {
+    RefPtr<Texture> createTexture(const AssetBytes& bytes, const std::string&) override {
         return makeRef<FakeTexture>(int(bytes.size()), 1);
     }
     RefPtr<Texture> createTexture(const Image& image) override {

@@ -1,19 +1,22 @@
-// The audio engine on SDL's dummy driver: what each call records, effect ids and their channels,
-// missing and broken files, the voice language's variants, and the recorder that remains without a device.
+// The audio engine above its backend, on both backends (the null one and OpenAL Soft's loopback
+// device): what each call records, effect ids, missing and broken files, the voice language's
+// variants, the trace, the cache, and the backend named once in the log. What the mixer makes of it is
+// tests/audio's.
+#include "audio/loopback.h"
 #include "core/audio.h"
+#include "core/audio_backend.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "core/trace.h"
+#include "support/pack.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -21,61 +24,48 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = eng::AudioEvent::Kind;
 
-// A mono 16-bit PCM WAV file of a square wave.
-void writeWav(const fs::path& path, int milliseconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = rate * uint32_t(milliseconds) / 1000;
-    std::vector<int16_t> pcm(samples);
-    for (uint32_t i = 0; i < samples; ++i) pcm[i] = (i / 25) % 2 ? 8000 : -8000;
-    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream o(path, std::ios::binary);
-    const uint32_t dataBytes = samples * 2;
-    o.write("RIFF", 4);
-    u32(o, 36 + dataBytes);
-    o.write("WAVEfmt ", 8);
-    u32(o, 16);
-    u16(o, 1); // PCM
-    u16(o, 1); // mono
-    u32(o, rate);
-    u32(o, rate * 2);
-    u16(o, 2);
-    u16(o, 16);
-    o.write("data", 4);
-    u32(o, dataBytes);
-    o.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
-}
-
 bool contains(const std::vector<unsigned>& ids, unsigned id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-class AudioTest : public ::testing::Test {
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
+
+enum class Backend { Null, Loopback };
+
+class AudioTest : public ::testing::TestWithParam<Backend> {
   protected:
+    // The fixture's own pack: sounds of the real pack under short names. "long voice.mp3" and
+    // "hello.mp3" are said in German too, "blip.mp3" has no variant, "ru" has a broken one.
     static void SetUpTestSuite() {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir = fs::temp_directory_path() / ("solvane-audio-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        writeWav(dir / "blip.wav", 20);
-        writeWav(dir / "long voice.wav", 3000);
-        writeWav(dir / "music.wav", 2000);
-        // "long voice.wav" and "hello.wav" are said in German too; "blip.wav" has no variant; "ru" has
-        // a broken one.
         fs::create_directories(dir / "de");
-        writeWav(dir / "de" / "long voice.wav", 2500);
-        writeWav(dir / "hello.wav", 1000);
-        writeWav(dir / "de" / "hello.wav", 1500);
         fs::create_directories(dir / "ru");
-        std::ofstream(dir / "ru" / "long voice.wav", std::ios::binary) << "RIFF this is not a sound";
-        std::ofstream(dir / "broken.wav", std::ios::binary) << "RIFF this is not a sound";
-        std::ofstream(dir / "garbage.wav", std::ios::binary) << "not even RIFF";
+        const std::string pack = testsupport::packDir();
+        const std::pair<const char*, const char*> copies[] = {
+            {"blip.mp3", "pimple pop.mp3"},
+            {"long voice.mp3", "hey i wish to have great hairstyle today.mp3"},
+            {"de/long voice.mp3", "de/hey i wish to have great hairstyle today.mp3"},
+            {"hello.mp3", "need shampoo.mp3"},
+            {"de/hello.mp3", "de/need shampoo.mp3"},
+            {"music.mp3", "mainscreen.mp3"},
+        };
+        for (auto [name, from] : copies) fs::copy_file(fs::path(pack) / from, dir / name);
+        std::ofstream(dir / "ru" / "long voice.mp3", std::ios::binary) << "ID3 this is not a sound";
+        std::ofstream(dir / "broken.mp3", std::ios::binary) << "ID3 this is not a sound";
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 
     void SetUp() override {
+        ASSERT_FALSE(testsupport::packDir().empty()) << "SOLVANE_ASSETS names no asset pack";
         savedPaths = eng::FileUtils::instance().searchPaths();
         eng::FileUtils::instance().setSearchPaths({dir.string()});
-        audio().init();
+        if (GetParam() == Backend::Loopback)
+            loopback.emplace();
+        else
+            audio().init(eng::makeNullAudioBackend("the test's choice"));
+        audio().purgeCache();
         audio().setRecording(true);
         audio().stopAllEffects();
         audio().stopBackgroundMusic();
@@ -84,51 +74,39 @@ class AudioTest : public ::testing::Test {
         audio().clearEvents();
     }
     void TearDown() override {
-        audio().init(); // a test may have closed the device
+        audio().stopAllEffects();
         audio().setVoiceLanguage("");
+        loopback.reset();
         eng::FileUtils::instance().setSearchPaths(savedPaths);
     }
-    static eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
-
-    // Waits until the mixer reports the effect finished; false if it never does.
-    static bool waitUntilFinished(unsigned id) {
-        for (int i = 0; i < 1000; ++i) {
-            if (!contains(audio().playingEffects(), id)) return true;
-            SDL_Delay(5);
-        }
-        return false;
-    }
+    bool mixing() const { return loopback.has_value(); }
 
     static fs::path dir;
     std::vector<std::string> savedPaths;
+    std::optional<audiotest::Loopback> loopback;
 };
 
 fs::path AudioTest::dir;
 
 // ---- What a scene does ----
 
-TEST_F(AudioTest, ASceneWithMusicAndAVoiceLineIsHeardAndRecorded) {
-    ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1) << "the dummy device should open";
-    audio().playBackgroundMusic("music.wav", true);
+TEST_P(AudioTest, ASceneWithMusicAndAVoiceLineIsRecorded) {
+    audio().playBackgroundMusic("music.mp3", true);
     audio().setBackgroundMusicVolume(0.2f);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    unsigned voice = audio().playEffect("long voice.wav");
+    unsigned voice = audio().playEffect("long voice.mp3");
     EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{voice});
-    EXPECT_EQ(Mix_Playing(-1), 1);
 
     // The application goes to the background and comes back.
     audio().setBackgroundMusicVolume(0.0f);
     audio().setEffectsVolume(0.0f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
     audio().setBackgroundMusicVolume(0.5f);
     audio().setEffectsVolume(1.0f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
 
     audio().stopEffect(voice);
     audio().stopBackgroundMusic();
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_TRUE(audio().playingEffects().empty());
-    EXPECT_EQ(Mix_Playing(-1), 0);
 
     struct Expected {
         Kind kind;
@@ -138,9 +116,9 @@ TEST_F(AudioTest, ASceneWithMusicAndAVoiceLineIsHeardAndRecorded) {
         float music, effects;
     };
     const Expected expected[] = {
-        {Kind::MusicPlay, "music.wav", 0, true, 1.0f, 1.0f},
+        {Kind::MusicPlay, "music.mp3", 0, true, 1.0f, 1.0f},
         {Kind::MusicVolume, "", 0, false, 0.2f, 1.0f},
-        {Kind::EffectPlay, "long voice.wav", voice, false, 0.2f, 1.0f},
+        {Kind::EffectPlay, "long voice.mp3", voice, false, 0.2f, 1.0f},
         {Kind::MusicVolume, "", 0, false, 0.0f, 1.0f},
         {Kind::EffectVolume, "", 0, false, 0.0f, 0.0f},
         {Kind::MusicVolume, "", 0, false, 0.5f, 0.0f},
@@ -163,19 +141,21 @@ TEST_F(AudioTest, ASceneWithMusicAndAVoiceLineIsHeardAndRecorded) {
 
 // ---- Music ----
 
-TEST_F(AudioTest, MusicPausesResumesAndStops) {
+TEST_P(AudioTest, MusicPausesResumesAndStops) {
     struct Step {
         void (*call)();
         Kind kind;
         bool playingAfter;
     };
     const Step steps[] = {
-        {[] { audio().playBackgroundMusic("music.wav", true); }, Kind::MusicPlay, true},
+        {[] { audio().playBackgroundMusic("music.mp3", true); }, Kind::MusicPlay, true},
         {[] { audio().pauseBackgroundMusic(); }, Kind::MusicPause, false},
         {[] { audio().resumeBackgroundMusic(); }, Kind::MusicResume, true},
-        {[] { audio().playBackgroundMusic("music.wav", false); }, Kind::MusicPlay, true},
+        {[] { audio().playBackgroundMusic("music.mp3", false); }, Kind::MusicPlay, true},
         {[] { audio().stopBackgroundMusic(); }, Kind::MusicStop, false},
         {[] { audio().resumeBackgroundMusic(); }, Kind::MusicResume, false},
+        {[] { audio().playBackgroundMusic("music.mp3", true); }, Kind::MusicPlay, true},
+        {[] { audio().playBackgroundMusic("nowhere.mp3", true); }, Kind::MusicPlay, false},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
@@ -189,12 +169,12 @@ TEST_F(AudioTest, MusicPausesResumesAndStops) {
 
 // ---- Effects ----
 
-TEST_F(AudioTest, EffectIdsAreNeverZeroAndNeverRepeat) {
+TEST_P(AudioTest, EffectIdsAreNeverZeroAndNeverRepeat) {
     std::vector<unsigned> ids;
     for (int i = 0; i < 50; ++i) {
-        ids.push_back(audio().playEffect("blip.wav"));
+        ids.push_back(audio().playEffect("blip.mp3"));
         ids.push_back(audio().playEffect("nowhere.mp3"));
-        ids.push_back(audio().playEffect("garbage.wav", true));
+        ids.push_back(audio().playEffect("broken.mp3", true));
     }
     for (size_t i = 0; i < ids.size(); ++i) {
         EXPECT_NE(ids[i], 0u);
@@ -204,9 +184,11 @@ TEST_F(AudioTest, EffectIdsAreNeverZeroAndNeverRepeat) {
     }
 }
 
-TEST_F(AudioTest, MissingAndBrokenFilesAreLoggedOncePerNameAndStillRecorded) {
+TEST_P(AudioTest, MissingAndBrokenFilesAreLoggedOncePerNameAndStillRecorded) {
     eng::LogCapture log;
-    const char* names[] = {"missing.mp3", "broken.wav"};
+    // The null backend decodes nothing, so only a missing file is known to it.
+    std::vector<const char*> names = {"missing.mp3"};
+    if (mixing()) names.push_back("broken.mp3");
     for (const char* name : names) {
         unsigned a = audio().playEffect(name);
         unsigned b = audio().playEffect(name, true);
@@ -224,43 +206,15 @@ TEST_F(AudioTest, MissingAndBrokenFilesAreLoggedOncePerNameAndStillRecorded) {
     audio().playBackgroundMusic("missing music.mp3", true);
     EXPECT_EQ(log.count("'missing music.mp3'"), 1);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
-TEST_F(AudioTest, AStaleIdNeverStopsTheEffectThatReusedItsChannel) {
-    // Stopped by id: the channel is free and the next effect takes it.
-    unsigned first = audio().playEffect("blip.wav", true);
-    audio().stopEffect(first);
-    unsigned second = audio().playEffect("long voice.wav", true);
-    audio().stopEffect(first);
-    EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{second});
-    EXPECT_EQ(Mix_Playing(-1), 1);
-
-    // Finished on its own: the mixer reports it and the id goes stale the same way.
-    audio().stopAllEffects();
-    unsigned shortOne = audio().playEffect("blip.wav");
-    ASSERT_TRUE(waitUntilFinished(shortOne));
-    unsigned next = audio().playEffect("long voice.wav", true);
-    audio().stopEffect(shortOne);
-    EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{next});
-    EXPECT_EQ(Mix_Playing(-1), 1);
-
-    audio().stopEffect(next);
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_TRUE(audio().playingEffects().empty());
-}
-
-TEST_F(AudioTest, PauseResumeAndStopAllActOnEveryEffect) {
-    unsigned a = audio().playEffect("long voice.wav", true);
-    unsigned b = audio().playEffect("blip.wav", true);
-    EXPECT_EQ(Mix_Playing(-1), 2);
+TEST_P(AudioTest, PauseResumeAndStopAllActOnEveryEffect) {
+    unsigned a = audio().playEffect("long voice.mp3", true);
+    unsigned b = audio().playEffect("blip.mp3", true);
     audio().pauseAllEffects();
-    EXPECT_EQ(Mix_Paused(-1), 2);
     EXPECT_EQ(audio().playingEffects(), (std::vector<unsigned>{a, b}));
     audio().resumeAllEffects();
-    EXPECT_EQ(Mix_Paused(-1), 0);
     audio().stopAllEffects();
-    EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(audio().playingEffects().empty());
     const Kind kinds[] = {Kind::EffectPlay, Kind::EffectPlay, Kind::EffectPauseAll, Kind::EffectResumeAll,
                           Kind::EffectStopAll};
@@ -268,16 +222,7 @@ TEST_F(AudioTest, PauseResumeAndStopAllActOnEveryEffect) {
     for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(audio().events()[i].kind, kinds[i]);
 }
 
-TEST_F(AudioTest, TheEffectsVolumeAppliesToPlayingAndLaterEffects) {
-    audio().playEffect("long voice.wav", true);
-    audio().setEffectsVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(-1, -1), 64); // the mean over all channels: every channel was set
-    audio().playEffect("blip.wav", true);
-    EXPECT_EQ(Mix_Volume(-1, -1), 64);
-    EXPECT_FLOAT_EQ(audio().effectsVolume(), 0.5f);
-}
-
-TEST_F(AudioTest, VolumesOutsideTheRangeAreClampedWithALogLine) {
+TEST_P(AudioTest, VolumesOutsideTheRangeAreClampedWithALogLine) {
     struct Case {
         float requested, expected;
         int logLines;
@@ -298,18 +243,6 @@ TEST_F(AudioTest, VolumesOutsideTheRangeAreClampedWithALogLine) {
     }
 }
 
-TEST_F(AudioTest, PurgingTheCacheKeepsWhatIsPlaying) {
-    audio().playEffect("blip.wav"); // decoded, then silent: the purge frees it
-    audio().stopAllEffects();
-    unsigned looping = audio().playEffect("long voice.wav", true);
-    audio().purgeCache();
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{looping});
-    unsigned again = audio().playEffect("blip.wav", true); // decoded afresh
-    EXPECT_EQ(Mix_Playing(-1), 2);
-    EXPECT_TRUE(contains(audio().playingEffects(), again));
-}
-
 // ---- Voice language ----
 
 // The last EffectPlay event: the name passed and the file played.
@@ -320,17 +253,17 @@ std::pair<std::string, std::string> lastPlay() {
     return {};
 }
 
-TEST_F(AudioTest, TheVoiceLanguagePlaysAVariantWhereThePackHasOneAndTheFileAsNamedElsewhere) {
+TEST_P(AudioTest, TheVoiceLanguagePlaysAVariantWhereThePackHasOneAndTheFileAsNamedElsewhere) {
     struct Case {
         const char* language;
         const char* name;
         const char* played;
     };
     const Case cases[] = {
-        {"", "long voice.wav", "long voice.wav"},      // no voice language
-        {"de", "long voice.wav", "de/long voice.wav"}, // the variant
-        {"de", "blip.wav", "blip.wav"},                // a sound without a variant
-        {"fr", "long voice.wav", "long voice.wav"},    // a language the pack has no folder for
+        {"", "long voice.mp3", "long voice.mp3"},      // no voice language
+        {"de", "long voice.mp3", "de/long voice.mp3"}, // the variant
+        {"de", "blip.mp3", "blip.mp3"},                // a sound without a variant
+        {"fr", "long voice.mp3", "long voice.mp3"},    // a language the pack has no folder for
         {"de", "nowhere.mp3", "nowhere.mp3"},          // missing in every language: reported as named
     };
     for (const Case& c : cases) {
@@ -341,108 +274,150 @@ TEST_F(AudioTest, TheVoiceLanguagePlaysAVariantWhereThePackHasOneAndTheFileAsNam
         audio().playEffect(c.name);
         EXPECT_EQ(lastPlay(), std::make_pair(std::string(c.name), std::string(c.played)));
     }
-    audio().stopAllEffects();
 }
 
-TEST_F(AudioTest, AVariantIsHeardForItsOwnLengthAndNamedOnceInTheLog) {
+TEST_P(AudioTest, AVariantIsNamedOnceInTheLog) {
     eng::LogCapture log;
     audio().setVoiceLanguage("de");
-    unsigned first = audio().playEffect("hello.wav");
-    ASSERT_EQ(Mix_Playing(-1), 1);
-    // The German file (1.5 s), not the English one (1 s), is on the channel.
-    Mix_Chunk* chunk = Mix_GetChunk(0);
-    ASSERT_NE(chunk, nullptr);
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    EXPECT_NEAR(double(chunk->alen) / (rate * channels * 2), 1.5, 0.05);
-    audio().stopEffect(first);
-    audio().playEffect("hello.wav");
-    EXPECT_EQ(log.count("'hello.wav' plays 'de/hello.wav'"), 1) << "one line at the first play";
-    audio().stopAllEffects();
+    audio().stopEffect(audio().playEffect("hello.mp3"));
+    audio().playEffect("hello.mp3");
+    EXPECT_EQ(log.count("'hello.mp3' plays 'de/hello.mp3'"), 1) << "one line at the first play";
 }
 
-TEST_F(AudioTest, AChangedVoiceLanguageTakesEffectForTheNextEffect) {
+TEST_P(AudioTest, AChangedVoiceLanguageTakesEffectForTheNextEffect) {
     audio().setVoiceLanguage("de");
-    unsigned german = audio().playEffect("long voice.wav", true);
+    unsigned german = audio().playEffect("long voice.mp3", true);
     audio().setVoiceLanguage("");
-    audio().playEffect("long voice.wav");
-    EXPECT_EQ(lastPlay().second, "long voice.wav");
+    audio().playEffect("long voice.mp3");
+    EXPECT_EQ(lastPlay().second, "long voice.mp3");
     EXPECT_TRUE(contains(audio().playingEffects(), german)) << "what is playing plays on";
     audio().setVoiceLanguage("de");
-    audio().playEffect("long voice.wav");
-    EXPECT_EQ(lastPlay().second, "de/long voice.wav");
-    audio().stopAllEffects();
+    audio().playEffect("long voice.mp3");
+    EXPECT_EQ(lastPlay().second, "de/long voice.mp3");
 }
 
-TEST_F(AudioTest, TheTraceNamesTheFileTheCallerPassed) {
+TEST_P(AudioTest, TheTraceNamesTheFileTheCallerPassed) {
     audio().setVoiceLanguage("de");
     eng::LogCapture log;
     eng::trace::setOn(true);
-    unsigned id = audio().playEffect("long voice.wav");
+    unsigned id = audio().playEffect("long voice.mp3");
     eng::trace::setOn(false);
-    EXPECT_TRUE(log.contains("trace sound " + std::to_string(id) + " long voice.wav"));
+    EXPECT_TRUE(log.contains("trace sound " + std::to_string(id) + " long voice.mp3"));
     EXPECT_FALSE(log.contains("trace sound " + std::to_string(id) + " de/"));
-    audio().stopAllEffects();
 }
 
-// A damaged variant is reported by its own name and stays silent, like any undecodable effect; the
+// A damaged variant is reported by its own name and is not playing, like any undecodable effect; the
 // other languages are untouched.
-TEST_F(AudioTest, ABrokenVariantIsReportedOnceAndSilent) {
+TEST_P(AudioTest, ABrokenVariantIsReportedOnceAndNotPlaying) {
+    if (!mixing()) GTEST_SKIP() << "the null backend decodes nothing";
     eng::LogCapture log;
     audio().setVoiceLanguage("ru");
-    audio().playEffect("long voice.wav");
-    audio().playEffect("long voice.wav");
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_EQ(log.count("'ru/long voice.wav' cannot be decoded"), 1);
+    audio().playEffect("long voice.mp3");
+    audio().playEffect("long voice.mp3");
+    EXPECT_TRUE(audio().playingEffects().empty());
+    EXPECT_EQ(log.count("'ru/long voice.mp3' cannot be decoded"), 1);
     audio().setVoiceLanguage("de");
-    audio().playEffect("long voice.wav");
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    audio().stopAllEffects();
+    audio().playEffect("long voice.mp3");
+    EXPECT_EQ(audio().playingEffects().size(), 1u);
 }
 
 // A variant added to the pack after the name was first played is found after a purge, like a file
 // that was missing.
-TEST_F(AudioTest, PurgingTheCacheLooksForVariantsAgain) {
+TEST_P(AudioTest, PurgingTheCacheLooksForVariantsAgain) {
     audio().setVoiceLanguage("de");
-    audio().playEffect("blip.wav");
-    EXPECT_EQ(lastPlay().second, "blip.wav");
-    writeWav(dir / "de" / "blip.wav", 20);
-    audio().playEffect("blip.wav");
-    EXPECT_EQ(lastPlay().second, "blip.wav") << "looked up once per name";
+    audio().playEffect("blip.mp3");
+    EXPECT_EQ(lastPlay().second, "blip.mp3");
+    fs::copy_file(dir / "blip.mp3", dir / "de" / "blip.mp3");
+    audio().playEffect("blip.mp3");
+    EXPECT_EQ(lastPlay().second, "blip.mp3") << "looked up once per name";
     audio().purgeCache();
-    audio().playEffect("blip.wav");
-    EXPECT_EQ(lastPlay().second, "de/blip.wav");
-    fs::remove(dir / "de" / "blip.wav");
+    audio().playEffect("blip.mp3");
+    EXPECT_EQ(lastPlay().second, "de/blip.mp3");
+    fs::remove(dir / "de" / "blip.mp3");
     audio().purgeCache();
-    audio().stopAllEffects();
 }
 
-// ---- Without a device ----
+// ---- The cache ----
 
-TEST_F(AudioTest, WithoutADeviceEverythingIsStillRecorded) {
-    audio().shutdown();
+TEST_P(AudioTest, PurgingTheCacheKeepsWhatIsPlaying) {
+    if (!mixing()) GTEST_SKIP() << "the null backend caches nothing";
+    auto& mixer = loopback->mixer();
+    audio().playEffect("blip.mp3");
+    audio().stopAllEffects();
+    unsigned looping = audio().playEffect("long voice.mp3", true);
+    EXPECT_EQ(mixer.cacheEntries(), 2u);
+    audio().purgeCache();
+    EXPECT_EQ(mixer.cacheEntries(), 1u) << "the silent one is dropped, the playing one kept";
+    EXPECT_EQ(audio().playingEffects(), std::vector<unsigned>{looping});
+    EXPECT_GT(audiotest::peak(loopback->render(0.5)), 0.05f);
+}
+
+// The bound holds whatever is played, except for what plays at once; the oldest idle sound goes first.
+TEST_P(AudioTest, TheCacheStaysWithinItsBoundDroppingTheLeastRecentlyUsed) {
+    if (!mixing()) GTEST_SKIP() << "the null backend caches nothing";
+    loopback.reset();
+    eng::OpenAlOptions small;
+    small.cacheBytes = 200 * 1024; // a long voice line (about 100 kB) and a little more
+    loopback.emplace(small);
+    auto& mixer = loopback->mixer();
+    const char* names[] = {"long voice.mp3", "de/long voice.mp3", "hello.mp3", "de/hello.mp3", "blip.mp3"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* name : names) {
+            audio().stopEffect(audio().playEffect(name));
+            EXPECT_LE(mixer.cacheBytes(), small.cacheBytes) << name;
+        }
+    EXPECT_LE(mixer.cachePeakBytes(), small.cacheBytes);
+    // Everything playing at once stays, above the bound while it plays.
+    std::vector<unsigned> ids;
+    for (const char* name : names) ids.push_back(audio().playEffect(name, true));
+    EXPECT_EQ(audio().playingEffects(), ids);
+    EXPECT_GT(mixer.cacheBytes(), small.cacheBytes);
+    audio().stopAllEffects();
+    audio().playEffect("blip.mp3");
+    EXPECT_LE(mixer.cacheBytes(), small.cacheBytes) << "back within the bound once they stopped";
+}
+
+// ---- The backend ----
+
+TEST_P(AudioTest, TheBackendIsNamedOnceInTheLogAndTheVolumesCarryOver) {
     audio().setBackgroundMusicVolume(0.5f);
     audio().setEffectsVolume(0.25f);
-    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.5f);
-    EXPECT_FLOAT_EQ(audio().effectsVolume(), 0.25f);
+    loopback.reset();
+    audio().shutdown();
+    eng::LogCapture log;
+    audio().init(); // the null backend, chosen once
+    EXPECT_EQ(log.count("AudioEngine: sounds play through"), 1);
+    const std::string name = audio().backendName();
+    EXPECT_TRUE(log.contains(name));
+    audio().init();
+    EXPECT_EQ(log.count("AudioEngine: sounds play through"), 1);
 
-    audio().playBackgroundMusic("music.wav", true);
+    audiotest::Loopback mix;
+    EXPECT_EQ(log.count("AudioEngine: sounds play through OpenAL Soft loopback"), 1);
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.5f);
+    audio().playEffect("blip.mp3");
+    const auto out = mix.render(0.2);
+    const auto blip = audiotest::reference("blip.mp3");
+    EXPECT_NEAR(audiotest::gain(out, audiotest::window(blip, 0, out.size())), 0.25, 0.02)
+        << "the effects volume in force applies on the new backend";
+}
+
+TEST_P(AudioTest, WithoutADeviceEverythingIsStillRecorded) {
+    audio().shutdown();
+    loopback.reset();
+    EXPECT_NE(audio().backendName().find("null"), std::string::npos);
+    audio().setBackgroundMusicVolume(0.5f);
+    audio().setEffectsVolume(0.25f);
+    audio().playBackgroundMusic("music.mp3", true);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     audio().pauseBackgroundMusic();
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 
     eng::LogCapture log;
-    audio().setVoiceLanguage("de");
-    audio().playEffect("long voice.wav");
-    EXPECT_EQ(lastPlay().second, "de/long voice.wav") << "variants are chosen without a device too";
-    audio().stopAllEffects();
-    audio().setVoiceLanguage("");
-    unsigned a = audio().playEffect("long voice.wav");
+    unsigned a = audio().playEffect("long voice.mp3");
     unsigned b = audio().playEffect("absent.mp3");
-    unsigned c = audio().playEffect("blip.wav", true);
+    unsigned c = audio().playEffect("blip.mp3", true);
     audio().playEffect("absent.mp3");
-    EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
     EXPECT_EQ(log.count("'absent.mp3'"), 1);
     EXPECT_EQ(audio().playingEffects(), (std::vector<unsigned>{a, c}));
@@ -453,11 +428,9 @@ TEST_F(AudioTest, WithoutADeviceEverythingIsStillRecorded) {
     EXPECT_EQ(audio().events().back().kind, Kind::EffectStopAll);
     EXPECT_FLOAT_EQ(audio().events().back().musicVolume, 0.5f);
     EXPECT_FLOAT_EQ(audio().events().back().effectsVolume, 0.25f);
-
-    // Opening the device later applies the volumes in force.
-    audio().init();
-    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
-    EXPECT_EQ(Mix_Volume(-1, -1), 32);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AudioTest, ::testing::Values(Backend::Null, Backend::Loopback),
+                         [](const auto& info) { return info.param == Backend::Null ? "Null" : "Loopback"; });
 
 } // namespace

@@ -36,6 +36,60 @@ TEST(MissingFiles, MissingOrBrokenPictureGivesAnEmptySpriteAndOneLogLine) {
     }
 }
 
+// A picture the pack lists in picture-sizes.tsv is replaced, missing or broken, by a visible placeholder
+// of the listed size: a button made of it can still be seen and touched. One log line says so.
+TEST(MissingFiles, APictureThePackListsGetsAVisiblePlaceholderOfItsSize) {
+    testsupport::HeadlessEngine engine(200, 200);
+    Director::instance().setDesignResolutionSize({200, 200});
+    std::string dir = testsupport::freshDir("assets");
+    std::ofstream(dir + "picture-sizes.tsv") << "tool.png\t120\t80\nbroken-tool.png\t60\t150\nbad row\n"
+                                             << "giant.png\t100000\t5\n";
+    std::ofstream(dir + "broken-tool.png") << "this is not a picture";
+    FileUtils::instance().setSearchPaths({dir});
+    struct Case {
+        const char* name;
+        Size size; // empty: no placeholder
+        const char* line;
+    };
+    const Case cases[] = {
+        {"tool.png", {120, 80}, "\"tool.png\" is missing; a placeholder of its size stands in"},
+        {"broken-tool.png",
+         {60, 150},
+         "\"broken-tool.png\" cannot be decoded; a placeholder of its size stands in"},
+        {"giant.png", {}, "\"giant.png\" is missing"},
+        {"unlisted.png", {}, "\"unlisted.png\" is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        int touched = 0;
+        auto item = MenuItemImage::create(c.name, c.name, [&touched](MenuItemImage*) { ++touched; });
+        EXPECT_EQ(item->contentSize(), c.size);
+        EXPECT_EQ(log.count(c.line), 1);
+        EXPECT_EQ(log.lines().size(), 1u);
+        auto scene = Scene::create();
+        auto* layer = scene->addChild(Layer::create());
+        layer->setTouchEnabled(true);
+        layer->addChild(Menu::create({item}))->setPosition(100, 100);
+        Director::instance().runWithScene(scene);
+        engine.driver.frame();
+        engine.driver.tap({120, 90}); // off the centre, within both placeholders
+        EXPECT_EQ(touched, c.size.width > 0 ? 1 : 0);
+        // The placeholder shows: its frame's colour at its edge.
+        Image screen = Director::instance().renderDevice()->readScreen();
+        const Color4B edge = screen.pixel(100 - int(c.size.width) / 2 + 1, 100);
+        if (c.size.width > 0) {
+            EXPECT_GT(edge.r, 150);
+            EXPECT_LT(edge.g, 60);
+        }
+        Director::instance().reset();
+        // Used again after the cache let it go: the same placeholder, no new line.
+        Director::instance().textureCache().removeUnusedTextures();
+        EXPECT_EQ(Sprite::create(c.name)->contentSize(), c.size);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
 // Damaged copies of a real picture: cut short anywhere (the PNG reader would otherwise go round its
 // last chunk for ever), a header claiming a picture of gigabytes, formats the pack never uses whose
 // readers trust the file's sizes. Each is refused at once with one log line.

@@ -199,9 +199,9 @@ class RecordingDevice : public eng::RenderDevice {
         vertices.reserve(40000);
         indices.reserve(60000);
     }
-    RefPtr<eng::Texture> createTexture(const std::vector<uint8_t>& b, const std::string&) override {
+    RefPtr<eng::Texture> createTexture(const eng::AssetBytes& b, const std::string&) override {
         if (b.size() >= 3 && std::equal(b.begin(), b.begin() + 3, "BAD")) return nullptr;
-        return eng::makeRef<FakeTexture>(b, false);
+        return eng::makeRef<FakeTexture>(b.toVector(), false);
     }
     RefPtr<eng::Texture> createTexture(const eng::Image&) override {
         return eng::makeRef<FakeTexture>(bytesOf(""), false);

@@ -96,7 +96,8 @@ TEST(RenderTarget, UnwritablePathIsReportedNotFatal) {
     LogCapture log;
     auto rt = RenderTexture::create(4, 4);
     EXPECT_FALSE(rt->saveToFile(engine.dataDir() + "no/such/dir/x.png"));
-    EXPECT_TRUE(log.contains("cannot write picture"));
+    EXPECT_TRUE(log.contains("x.png"));
+    EXPECT_TRUE(log.contains("the picture was not saved"));
 }
 
 TEST(ScreenProjection, ShowAllLetterboxesAndTouchesMapBack) {

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <random>
@@ -41,27 +39,10 @@ std::string key(int k) {
     }
 }
 
-// How long the kills may wait: from before the child has opened the file to a few dozen writes in,
-// however fast this machine writes (a slow phone, an emulated processor).
-useconds_t killWindow(const std::string& scratch) {
-    auto& u = eng::UserDefault::instance();
-    u.open(scratch);
-    for (int k = 0; k < kKeys; ++k) u.setInt(key(k), k);
-    constexpr int kTimed = 10;
-    const auto began = std::chrono::steady_clock::now();
-    for (int n = 0; n < kTimed; ++n) u.flush();
-    const auto perFlush =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began) /
-        kTimed;
-    return useconds_t(std::clamp<long long>(40 * perFlush.count(), 15000, 2000000));
-}
-
 } // namespace
 
 TEST(SettingsPowerCut, AKillAtAnyMomentLeavesTheLastOrThePreviousCompleteWrite) {
-    const std::string dir = testsupport::freshDir("power-cut");
-    const std::string path = dir + "UserDefault.txt";
-    const useconds_t window = killWindow(dir + "timed.txt");
+    const std::string path = testsupport::freshDir("power-cut") + "UserDefault.txt";
     std::mt19937 random(16);
     int onDisk = 0;
     for (int round = 0; round < kKills; ++round) {
@@ -75,12 +56,16 @@ TEST(SettingsPowerCut, AKillAtAnyMomentLeavesTheLastOrThePreviousCompleteWrite) 
             writeForever(path, pipeFds[1]);
         }
         ::close(pipeFds[1]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(0, window)(random));
+        // The kill lands from before the child has opened the file to a few writes in. The child's
+        // progress is waited for, not the clock's: on a loaded machine a flush may take milliseconds.
+        int last = onDisk, g = 0;
+        const int reportsFirst = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int n = 0; n < reportsFirst && ::read(pipeFds[0], &g, sizeof g) == sizeof g; ++n) last = g;
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: status " << status;
-        int last = onDisk, g = 0;
         while (::read(pipeFds[0], &g, sizeof g) == sizeof g) last = g;
         ::close(pipeFds[0]);
 

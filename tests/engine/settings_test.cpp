@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,67 @@ TEST_F(SettingsTest, AFlushThatCannotWriteSaysSoOnce) {
     EXPECT_FALSE(ud().flush());
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(ud().getInt("MyMultiLanguageID"), 3); // the value stays for a later flush
+}
+
+// ---- Values that are no value of the type asked for ----
+
+// Every read goes through one checked conversion: a float that is not a finite number, or does not fit
+// an int, reads as the default with one line per key, however often it is read.
+TEST_F(SettingsTest, ValuesThatDoNotFitTheTypeAskedForReadAsTheDefault) {
+    struct Case {
+        const char* name;
+        float stored;
+        bool intFits, floatFits, boolFits;
+        int asInt;
+    };
+    const Case cases[] = {
+        {"nan", std::nanf(""), false, false, false, 0},
+        {"inf", INFINITY, false, false, false, 0},
+        {"-inf", -INFINITY, false, false, false, 0},
+        {"1e30", 1e30f, false, true, true, 0},
+        {"-1e30", -1e30f, false, true, true, 0},
+        {"2^31", 2147483648.0f, false, true, true, 0},
+        {"-2^31", -2147483648.0f, true, true, true, INT_MIN},
+        {"2.9", 2.9f, true, true, true, 2},
+        {"-0.5", -0.5f, true, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ud().setFloat("MyMultiLanguageID", c.stored);
+        ASSERT_TRUE(ud().flush());
+        eng::LogCapture log;
+        reopen();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(ud().getInt("MyMultiLanguageID", -7), c.intFits ? c.asInt : -7);
+            EXPECT_EQ(ud().getBool("MyMultiLanguageID", false), c.boolFits ? c.stored != 0.0f : false);
+            if (c.floatFits)
+                EXPECT_TRUE(sameBits(ud().getFloat("MyMultiLanguageID", -7.0f), c.stored));
+            else
+                EXPECT_EQ(ud().getFloat("MyMultiLanguageID", -7.0f), -7.0f);
+        }
+        const int unfit = int(!c.intFits) + int(!c.floatFits) + int(!c.boolFits);
+        EXPECT_EQ(log.count("'MyMultiLanguageID' holds"), unfit > 0 ? 1 : 0) << "one line per key";
+        // A new value is read again.
+        ud().setInt("MyMultiLanguageID", 4);
+        EXPECT_EQ(ud().getInt("MyMultiLanguageID"), 4);
+    }
+}
+
+// A key holding any byte but the separators' escapes (a NUL too) is written and read back.
+TEST_F(SettingsTest, EveryKeyReadsBack) {
+    const std::string keys[] = {std::string("nul\0inside", 10),
+                                "tab\tnew\nline\rback\\slash",
+                                "\xff\xfe bytes",
+                                "end",
+                                "solvane-settings",
+                                " "};
+    for (size_t k = 0; k < std::size(keys); ++k) ud().setInt(keys[k], int(k) + 1);
+    ASSERT_TRUE(ud().flush());
+    eng::LogCapture log;
+    reopen();
+    EXPECT_TRUE(log.lines().empty());
+    for (size_t k = 0; k < std::size(keys); ++k) EXPECT_EQ(ud().getInt(keys[k]), int(k) + 1) << k;
+    EXPECT_EQ(ud().text().find('\0'), std::string::npos) << "the text holds no NUL";
 }
 
 // ---- Threads ----

@@ -1,7 +1,7 @@
 // A small fixture for the menu scenes: a headless engine of a chosen size, fresh globals and host
-// record, and lookups of what the player sees (sprites by picture, labels, the language popup), hears
-// (effects and music events) and what the host was asked (call texts). Depends on the test support and the
-// game.
+// record (and the whole game launched, for start-up and the lifecycle), and lookups of what the player sees
+// (sprites by picture, labels, the language popup), hears (effects and music events) and what the host was
+// asked (call texts). Depends on the test support and the game.
 #pragma once
 
 #include "bridge/host_call.h"
@@ -16,6 +16,7 @@
 #include "core/sprite.h"
 #include "menus/language_selection.h"
 #include "menus/main_screen.h"
+#include "shell/game_app.h"
 #include "shell/scene_table.h"
 #include "state/design.h"
 #include "state/globals.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +73,27 @@ class MenuFixture : public testsupport::SceneFixture {
             if (i->tag() == tag) return i;
         return nullptr;
     }
+};
+
+// The whole game started as the engine starts it (GameApp), for what start-up and the lifecycle decide.
+class LaunchedGame : public MenuFixture {
+  protected:
+    void TearDown() override {
+        app.reset();
+        MenuFixture::TearDown();
+    }
+    // Starts the game and runs its first frame.
+    void launch() {
+        app = std::make_unique<solvane::GameApp>(engine->device());
+        ASSERT_TRUE(app->run());
+        driver().frame();
+    }
+    static std::string fileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::unique_ptr<solvane::GameApp> app;
 };
 
 inline constexpr const char* kIdlePrompts[] = {"aa aaa.mp3", "getting late.mp3", "friend waiting for you.mp3",

@@ -3,10 +3,12 @@
 // Depends on the menu fixture, the title scene and the engine's render targets.
 #include "menu_fixture.h"
 
+#include "core/application.h"
 #include "core/files.h"
 #include "core/render_texture.h"
 #include "menus/main_screen.h"
-#include "menus/share_capture.h"
+#include "frame/effects.h"
+#include "frame/share_capture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,16 +43,12 @@ class SettingsPanel : public menutest::MenuFixture {
     // The picture is written in the background; the share sheet follows within a few frames.
     void finishShare() { driver().step(float(kShareWaitFrames + 2) / 60); }
 
-    // The running scene drawn now, with the given nodes hidden for the picture.
-    eng::Image captureHiding(std::initializer_list<eng::Node*> hidden) {
-        std::vector<bool> was;
-        for (auto* n : hidden) was.push_back(n->isVisible()), n->setVisible(false);
-        auto target = eng::RenderTexture::create(int(winSize().width), int(winSize().height));
-        target->drawNode(scene());
-        eng::Image img = target->newImage();
-        size_t i = 0;
-        for (auto* n : hidden) n->setVisible(was[i++]);
-        return img;
+    // The running scene drawn now, with the given nodes hidden for the picture; the share's flash,
+    // which comes over the scene after the capture, is left out too.
+    eng::Image captureHiding(std::initializer_list<eng::Node*> given) {
+        std::vector<eng::Node*> hidden(given);
+        if (eng::Node* flash = named("cameraFlash")) hidden.push_back(flash);
+        return drawnWithout(hidden);
     }
     eng::Rect box(eng::Node* n) const { return menutest::worldBox(n); }
 };
@@ -96,7 +94,7 @@ TEST_F(SettingsPanel, TwoQuickTouchesLeaveBothButtonsDisabledUnderTheSettingsBut
     EXPECT_TRUE(settingButton()->isEnabled());
 }
 
-TEST_F(SettingsPanel, SoundButtonMutesAtOnceAndRestoresFullVolume) {
+TEST_F(SettingsPanel, SoundButtonMutesAtOnceAndComesBackAtTheTitlesVolume) {
     runTitleAtRest();
     openPanel();
     auto& audio = eng::AudioEngine::instance();
@@ -123,9 +121,15 @@ TEST_F(SettingsPanel, SoundButtonMutesAtOnceAndRestoresFullVolume) {
     driver().tap(centreOf(soundButton()));
     EXPECT_EQ(timesPlayed("other Button_2.mp3"), 1) << "the panel's click sounds while muted";
     EXPECT_EQ(music, 1);
-    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 1.0f) << "full volume, not the title's 0.2";
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.2f) << "the title's own volume, no louder";
     EXPECT_EQ(soundButton()->pictureFile(), "sound-on-button.png");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "a title made muted had none: the music starts";
+    // With the music still running from before the mute, only its volume comes back.
+    clearSounds();
+    driver().tap(centreOf(soundButton()));
+    driver().tap(centreOf(soundButton()));
     for (auto& e : audio.events()) EXPECT_NE(e.kind, eng::AudioEvent::MusicPlay) << "only the volume changes";
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.2f);
 }
 
 TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
@@ -140,6 +144,8 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
         log.clear();
 
         driver().tap(centreOf(shareButton()));
+        ASSERT_NE(named("cameraFlash"), nullptr) << "a flash tells the picture was taken";
+        EXPECT_TRUE(onScreen(named("cameraFlash")));
         // What the scene looks like with and without the buttons, right after the share's callback.
         eng::Node* play = sprite("play-button.png");
         eng::Node* language = sprite("multi_btn1.png");
@@ -174,6 +180,10 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
         EXPECT_TRUE(log.contains("Image Captured Successfully"));
         EXPECT_EQ(hostCalls(), (std::vector<std::string>{"Solvane.hideMore",
                                                          "AndroidJNI.SaveImageAndroidJNI(Image_Save.png)"}));
+        // On the desktop no sheet opens: the window's title bar tells where the picture went.
+        EXPECT_EQ(eng::Application::takeWindowNotice(), "picture saved to " + sharePath());
+        driver().step(kFlashSeconds);
+        EXPECT_EQ(named("cameraFlash"), nullptr) << "the flash is brief";
     }
 }
 

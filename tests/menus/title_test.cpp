@@ -4,6 +4,8 @@
 #include "menu_fixture.h"
 
 #include "bridge/demo_class.h"
+#include "core/device.h"
+#include "core/label.h"
 #include "core/settings.h"
 #include "menus/hair_style_select_view.h"
 #include "menus/language_selection.h"
@@ -249,17 +251,19 @@ TEST_F(TitleScene, TitlePictureFollowsTheLanguage) {
     }
 }
 
-// A damaged settings file (or the host) can store a language the game does not have: the title's
-// picture name is built from it, the missing picture is reported, and the rest of the title works.
-TEST_F(TitleScene, ALanguageOutsideTheGamesTablesBuildsATitleWithoutItsPicture) {
+// A damaged settings file (or the host) can store a language the game does not have: it is taken as no
+// choice, so the title shows the device language's picture and works.
+TEST_F(TitleScene, ALanguageOutsideTheGamesTablesIsNoChoice) {
     start(768, 1024);
+    eng::setDeviceLanguageOverride("fr");
     eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
     eng::UserDefault::instance().setInt("MyMultiLanguageID", 99);
     eng::LogCapture log;
     runTitleAtRest();
-    EXPECT_EQ(LanguageID, 99);
-    EXPECT_EQ(log.count("\"99_language.png\" is missing"), 1);
-    EXPECT_EQ(hostCallCount("Solvane.call_multilang(99)"), 1);
+    EXPECT_EQ(LanguageID, 1) << "French, the device's";
+    EXPECT_TRUE(log.contains("stored language 99 is not a game language; taken as no stored choice"));
+    EXPECT_EQ(log.count("_language.png\" is missing"), 0);
+    EXPECT_EQ(menutest::spritesShowing(scene(), "1_language.png").size(), 2u);
     driver().tap(centreOf(playButton()));
     driver().step(1.2f);
     EXPECT_NE(
@@ -282,11 +286,40 @@ TEST_F(TitleScene, BackKeyClosesThePopupFirstThenGoesToTheHost) {
     EXPECT_EQ(hostCallCount("Solvane.getInstance"), 0);
 
     driver().backKey();
+    driver().step(0.5f);
+    driver().backKey(); // the second press within 2 s
     EXPECT_EQ(hostCallCount("Solvane.getInstance"), 1);
     EXPECT_TRUE(log.contains("Back Key Click in else"));
     EXPECT_FALSE(log.contains("Open Web View......")) << "the title calls the host directly";
     driver().step(0.1f);
     EXPECT_NE(layer<Main_Screen>(), nullptr) << "the scene stays";
+}
+
+// A child's stray press on the back key costs nothing: the first asks on screen for a second one, which
+// goes to the host only within 2 s; later, a press asks again.
+TEST_F(TitleScene, BackKeyGoesToTheHostOnlyOnASecondPressWithinTwoSeconds) {
+    runTitleAtRest();
+    auto hint = [&] { return named("quitHint"); };
+    auto hintText = [&]() -> std::string {
+        auto labels = menutest::nodesOf<eng::Label>(hint());
+        return labels.empty() ? "" : labels.front()->string();
+    };
+    driver().backKey();
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(hintText(), "press again to quit");
+    EXPECT_TRUE(onScreen(menutest::nodesOf<eng::Label>(hint()).front()));
+    EXPECT_EQ(hostCallCount("Solvane.getInstance"), 0);
+
+    driver().step(2.1f);
+    EXPECT_EQ(hint(), nullptr) << "gone after 2 s";
+    driver().backKey();
+    EXPECT_EQ(hostCallCount("Solvane.getInstance"), 0) << "too late: this press asks again";
+    driver().step(1.9f);
+    driver().backKey();
+    EXPECT_EQ(hostCallCount("Solvane.getInstance"), 1);
+    EXPECT_EQ(hint(), nullptr) << "the hint goes with the answer";
+    driver().step(2.5f);
+    EXPECT_EQ(hostCallCount("Solvane.getInstance"), 1) << "nothing pending afterwards";
 }
 
 TEST_F(TitleScene, RegionsFollowTheSceneWhenTheHostSqueezesItForABanner) {

@@ -126,9 +126,9 @@ TEST_F(VoiceLanguage, TheTitleAnIdlePromptAndThePlayScenesSpeakTheDevicesLanguag
     }
 }
 
-// A settings file can hold a language the game does not have: its lines are English, also after a
-// title that spoke German.
-TEST_F(VoiceLanguage, ALanguageOutsideTheGamesSpeaksEnglish) {
+// A settings file can hold a language the game does not have: it is no choice, so the device's
+// language speaks on.
+TEST_F(VoiceLanguage, AStoredLanguageOutsideTheGamesLeavesTheDevicesVoice) {
     eng::setDeviceLanguageOverride("de");
     runTitleAtRest();
     expectPlayed("solvane.mp3", "de/solvane.mp3");
@@ -136,8 +136,19 @@ TEST_F(VoiceLanguage, ALanguageOutsideTheGamesSpeaksEnglish) {
     eng::UserDefault::instance().setBool("IsLocalAppLanguage", true);
     eng::UserDefault::instance().setInt("MyMultiLanguageID", 12);
     runTitleAtRest();
-    ASSERT_EQ(LanguageID, 12);
-    expectPlayed("solvane.mp3", "solvane.mp3");
+    ASSERT_EQ(LanguageID, 2);
+    expectPlayed("solvane.mp3", "de/solvane.mp3");
+    runFrame(kSpaFrame);
+    expectPlayed(kSpaFrame.openingVoice, inFolder("de", kSpaFrame.openingVoice));
+}
+
+// An index outside the game languages (none is stored any more, but LanguageID is a global) speaks
+// English.
+TEST_F(VoiceLanguage, AnIndexOutsideTheGamesSpeaksEnglish) {
+    eng::setDeviceLanguageOverride("de");
+    runTitleAtRest();
+    LanguageID = 12;
+    applyVoiceLanguage();
     runFrame(kSpaFrame);
     expectPlayed(kSpaFrame.openingVoice, kSpaFrame.openingVoice);
 }

@@ -3,11 +3,14 @@
 #include "recording.h"
 
 #include "core/files.h"
+#include "core/input.h"
 #include "core/log.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,4 +186,106 @@ TEST(Recording, DamageIsRefusedWithItsLine) {
     std::string error;
     EXPECT_FALSE(readRecording(scratch("missing.txt"), got, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+// What the reader takes beyond a well-formed line: coordinates as the host path takes them (clamped far
+// off the view, with a line), and frames and events within the stated bounds.
+TEST(Recording, InputsAHostCouldNotSendAreTakenAsTheHostPathTakesThem) {
+    const std::string whole = slurp(write(sample(), "to-bend.txt"));
+    const std::string began = signedLine("3 began 0 100.125 200.5");
+    ASSERT_NE(whole.find(began), std::string::npos);
+    struct Case {
+        const char* x;
+        const char* y;
+        float wantX, wantY;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"nan", "200.5", -eng::kFarOffView, 200.5f, true},
+        {"inf", "-inf", eng::kFarOffView, -eng::kFarOffView, true},
+        {"1e10", "5", eng::kFarOffView, 5, true},
+        {"-1e10", "-nan", -eng::kFarOffView, -eng::kFarOffView, true},
+        {"99999", "-99999", 99999, -99999, false},
+    };
+    const std::string path = scratch("bent.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + ", " + c.y);
+        std::string text = whole;
+        text.replace(text.find(began), began.size(), signedLine(std::string("3 began 0 ") + c.x + " " + c.y));
+        spit(path, text);
+        eng::LogCapture log;
+        Recording got;
+        std::string error;
+        ASSERT_TRUE(readRecording(path, got, error)) << error;
+        EXPECT_EQ(got.events[0].input.location.x, c.wantX);
+        EXPECT_EQ(got.events[0].input.location.y, c.wantY);
+        EXPECT_EQ(log.count("from the recording is taken as off the view"), c.logged ? 1 : 0);
+    }
+}
+
+TEST(Recording, ARecordingBeyondItsBoundsIsRefused) {
+    const std::string whole = slurp(write(sample(), "to-stretch.txt"));
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = whole;
+        s.replace(s.find(signedLine(from)), signedLine(from).size(), signedLine(to));
+        return s;
+    };
+    const std::string past = std::to_string(player::kMaxRecordingFrames + 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"an end of 2^64-1 frames", replaced("end 40", "end 18446744073709551615"), "beyond the"},
+        {"an end past the bound", replaced("end 40", "end " + past), "beyond the"},
+        {"an event past the bound", replaced("40 cancelled 1 7 8", past + " cancelled 1 7 8"), "beyond the"},
+    };
+    const std::string path = scratch("stretched.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit(path, c.text);
+        Recording got;
+        std::string error;
+        EXPECT_FALSE(readRecording(path, got, error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    // The bound itself is taken.
+    spit(path, replaced("end 40", "end " + std::to_string(player::kMaxRecordingFrames)));
+    Recording got;
+    std::string error;
+    EXPECT_TRUE(readRecording(path, got, error)) << error;
+
+    // More events than the bound, and a file larger than one that could hold them.
+    std::string many = whole.substr(0, whole.find(signedLine("3 began 0 100.125 200.5")));
+    const std::string back = signedLine("5 back");
+    many.reserve(many.size() + back.size() * (player::kMaxRecordingEvents + 1));
+    for (size_t k = 0; k <= player::kMaxRecordingEvents; ++k) many += back;
+    spit(path, many);
+    EXPECT_FALSE(readRecording(path, got, error));
+    EXPECT_NE(error.find("more than " + std::to_string(player::kMaxRecordingEvents) + " events"),
+              std::string::npos)
+        << error;
+    std::filesystem::resize_file(path, player::kMaxRecordingBytes + 1);
+    EXPECT_FALSE(readRecording(path, got, error));
+    EXPECT_NE(error.find("more than the"), std::string::npos) << error;
+}
+
+// Any settings key the settings take (a NUL, tabs, bytes of no text) is written into the recording and
+// read back as the very same settings.
+TEST(Recording, EverySettingsKeyTheSettingsTakeComesBack) {
+    auto& settings = eng::UserDefault::instance();
+    const std::string dir = std::filesystem::path(scratch("keys")).string() + "/";
+    std::filesystem::create_directories(dir);
+    settings.open(dir + "UserDefault.txt");
+    settings.setInt(std::string("nul\0inside", 10), 1);
+    settings.setInt("tab\there\nand\\", 2);
+    settings.setBool("\xff\xfe", true);
+    settings.setFloat("end", 0.5f);
+    Recording want = sample(), got;
+    want.settings = settings.text();
+    std::string error;
+    ASSERT_TRUE(readRecording(write(want, "keys.txt"), got, error)) << error;
+    EXPECT_EQ(got.settings, want.settings);
+    EXPECT_TRUE(eng::UserDefault::fileReads(got.settings, &error)) << error;
 }

@@ -80,6 +80,10 @@ TEST_F(HostInput, ATouchFromAnotherThreadWaitsForTheNextFrame) {
 }
 
 TEST_F(HostInput, TheBackKeyIsTakenAndOtherKeysAreLeftToTheHost) {
+    // On the title the first press asks for a second; the second goes to the host.
+    EXPECT_TRUE(Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 4));
+    EXPECT_TRUE(hostCalls().empty());
+    step(0.5f);
     EXPECT_TRUE(Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 4));
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"Solvane.getInstance"});
     EXPECT_TRUE(log.contains("Back Key Click in else"));
@@ -92,6 +96,8 @@ TEST_F(HostInput, TheBackKeyIsTakenAndOtherKeysAreLeftToTheHost) {
 TEST_F(HostInput, PauseAndResumeFromTheHost) {
     auto& audio = eng::AudioEngine::instance();
     auto& director = eng::Director::instance();
+    const float musicBefore = audio.backgroundMusicVolume(), effectsBefore = audio.effectsVolume();
+    ASSERT_GT(musicBefore, 0.0f) << "the title's music plays";
     fromOtherThread([] { Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(nullptr, nullptr); });
     EXPECT_TRUE(director.isAnimating()) << "handed to the render thread";
     step(1.0f / 60);
@@ -99,11 +105,12 @@ TEST_F(HostInput, PauseAndResumeFromTheHost) {
     EXPECT_EQ(audio.backgroundMusicVolume(), 0.0f);
     EXPECT_EQ(audio.effectsVolume(), 0.0f);
 
-    // While paused the host may stop rendering; a resume on the render thread acts at once.
+    // While paused the host may stop rendering; a resume on the render thread acts at once, back to the
+    // title's own volumes.
     Java_com_quillmarsh_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
     EXPECT_TRUE(director.isAnimating());
-    EXPECT_EQ(audio.backgroundMusicVolume(), 0.5f);
-    EXPECT_EQ(audio.effectsVolume(), 1.0f);
+    EXPECT_EQ(audio.backgroundMusicVolume(), musicBefore);
+    EXPECT_EQ(audio.effectsVolume(), effectsBefore);
 }
 
 // What a broken host may report: coordinates that are no numbers, infinite or absurdly far. Each such

@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "bridge/language.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace solvane;
@@ -103,18 +105,41 @@ TEST_F(Language, AStoredChoiceWinsOverTheDeviceInBothStages) {
     }
 }
 
-TEST_F(Language, AStoredValueThatIsNoGameLanguageIsKeptAndReported) {
+// A stored value that names no game language (a damaged or foreign file, a float that is no int) is no
+// choice: the device decides, so the title shows its picture, until the child chooses again.
+TEST_F(Language, AStoredValueThatIsNoGameLanguageIsTakenAsNoChoice) {
     eng::setDeviceLanguageOverride("de");
-    for (int stored : {99, 11, -1, 54}) {
-        SCOPED_TRACE(stored);
-        storeChoice(stored);
+    struct Case {
+        const char* name;
+        void (*store)(eng::UserDefault&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"99", [](eng::UserDefault& s) { s.setInt("MyMultiLanguageID", 99); }, "is not a game language"},
+        {"11", [](eng::UserDefault& s) { s.setInt("MyMultiLanguageID", 11); }, "is not a game language"},
+        {"-5", [](eng::UserDefault& s) { s.setInt("MyMultiLanguageID", -5); }, "is not a game language"},
+        {"54", [](eng::UserDefault& s) { s.setInt("MyMultiLanguageID", 54); }, "is not a game language"},
+        {"nan", [](eng::UserDefault& s) { s.setFloat("MyMultiLanguageID", std::nanf("")); }, "no int value"},
+        {"inf", [](eng::UserDefault& s) { s.setFloat("MyMultiLanguageID", INFINITY); }, "no int value"},
+        {"1e30", [](eng::UserDefault& s) { s.setFloat("MyMultiLanguageID", 1e30f); }, "no int value"},
+        {"no value", [](eng::UserDefault& s) { s.setInt("other", 1); }, "is not a game language"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = eng::UserDefault::instance();
+        const std::string file = s.path();
+        s.open(file);
+        s.setBool("IsLocalAppLanguage", true);
+        c.store(s);
+        ASSERT_TRUE(s.flush());
+        s.open(file);
         log.clear();
         decideLanguageAtStart();
-        EXPECT_EQ(LanguageID, stored);
+        EXPECT_EQ(LanguageID, deviceLanguageIndex("de"));
         decideLanguageAtTitle();
-        EXPECT_EQ(LanguageID, stored);
-        EXPECT_EQ(log.count("LanguageID IsLocalAppLanguage true " + std::to_string(stored)), 1);
-        EXPECT_TRUE(log.contains("is not a game language"));
+        EXPECT_EQ(LanguageID, 2) << "German, the device's";
+        EXPECT_EQ(log.count("LanguageID IsLocalAppLanguage false 2"), 1);
+        EXPECT_TRUE(log.contains(c.line));
     }
 }
 

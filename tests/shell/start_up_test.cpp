@@ -21,26 +21,9 @@ namespace {
 
 using namespace solvane;
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class StartUp : public menutest::MenuFixture {
+class StartUp : public menutest::LaunchedGame {
   protected:
-    void TearDown() override {
-        app.reset();
-        MenuFixture::TearDown();
-    }
-    // Starts the game and runs its first frame.
-    void launch() {
-        app = std::make_unique<GameApp>(engine->device());
-        ASSERT_TRUE(app->run());
-        driver().frame();
-    }
     static eng::AudioEngine& audio() { return eng::AudioEngine::instance(); }
-
-    std::unique_ptr<GameApp> app;
 };
 
 TEST_F(StartUp, AFirstStartOnAGermanDeviceSettlesOnGerman) {
@@ -118,7 +101,8 @@ TEST_F(StartUp, BackgroundSilencesAndForegroundRestoresWhatTheSoundSwitchAllows)
         int music;
         float musicAfter, effectsAfter;
     };
-    const Case cases[] = {{1, 0.5f, 1.0f}, {0, 0.0f, 0.0f}};
+    // On: the title's music (0.2) and its effects (0.5 since its first voice), as before the pause.
+    const Case cases[] = {{1, 0.2f, 0.5f}, {0, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("music " + std::to_string(c.music));
         app.reset();

@@ -1,5 +1,6 @@
-// A headless engine for tests and benchmarks: software renderer on an offscreen surface, dummy audio,
-// the generated asset pack on the search path and a fresh writable directory per fixture.
+// A headless engine for tests and benchmarks: software renderer on an offscreen surface, the null audio
+// backend (a test installs a loopback one itself), the generated asset pack on the search path and a
+// fresh writable directory per fixture.
 #pragma once
 
 #include "core/audio.h"

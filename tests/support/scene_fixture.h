@@ -11,6 +11,7 @@
 #include "core/layer.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/render_texture.h"
 #include "core/sprite.h"
 #include "core/trace.h"
 #include "shell/scene_table.h"
@@ -178,6 +179,18 @@ class SceneFixture : public ::testing::Test {
         return which < all.size() ? all[which] : nullptr;
     }
     bool onScreen(const eng::Node* n) const { return isOnScreen(n); }
+    // The running scene drawn now at the window's size, with the given nodes hidden for the picture.
+    eng::Image drawnWithout(const std::vector<eng::Node*>& hidden) const {
+        std::vector<bool> was;
+        for (auto* n : hidden) was.push_back(n->isVisible()), n->setVisible(false);
+        const eng::Size win = eng::Director::instance().winSize();
+        auto target = eng::RenderTexture::create(int(win.width), int(win.height));
+        target->drawNode(scene());
+        eng::Image img = target->newImage();
+        size_t i = 0;
+        for (auto* n : hidden) n->setVisible(was[i++]);
+        return img;
+    }
 
     // Design point to engine coordinates for the fixture's window.
     static eng::Vec2 engineAt(eng::Vec2 design) { return solvane::design(design); }

@@ -154,6 +154,16 @@ int main(int argc, char** argv) {
     // The tests read the picture list from the pack itself.
     std::filesystem::copy_file(manifest, out / "pictures.tsv",
                                std::filesystem::copy_options::overwrite_existing);
+    // The engine's own list: the size a placeholder takes when a picture is missing or broken, and the
+    // file that tells a folder holds a pack.
+    {
+        std::ofstream sizes(out / "picture-sizes.tsv", std::ios::binary | std::ios::trunc);
+        for (const Row& row : rows) sizes << row.name << '\t' << row.w << '\t' << row.h << '\n';
+        if (!sizes.flush()) {
+            std::cerr << "artgen: cannot write picture-sizes.tsv\n";
+            return 1;
+        }
+    }
     std::cout << "artgen: " << pending.size() << " pictures in " << out.string() << "\n";
     return 0;
 }

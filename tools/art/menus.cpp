@@ -133,6 +133,25 @@ void shareIcon(cairo_t* cr, double cx, double cy, double r) {
     }
 }
 
+// A little camera: the body with its shutter button on top, a big lens with a glint, a flash window.
+void cameraIcon(cairo_t* cr, double cx, double cy, double r) {
+    roundedRect(cr, cx - r * 0.32, cy - r * 0.62, r * 0.34, r * 0.2, r * 0.06);
+    iconStroke(cr, r * 0.8);
+    roundedRect(cr, cx - r * 0.72, cy - r * 0.46, r * 1.44, r * 1.0, r * 0.2);
+    iconStroke(cr, r);
+    ellipse(cr, cx, cy + r * 0.04, r * 0.36, r * 0.36);
+    radialSticker(cr, cx - r * 0.1, cy - r * 0.06, r * 0.5, hex(0x9fd8ff), hex(0x4a6fd0), r * 0.07);
+    ellipse(cr, cx, cy + r * 0.04, r * 0.17, r * 0.17);
+    setColor(cr, hex(0x2c3470));
+    cairo_fill(cr);
+    ellipse(cr, cx - r * 0.08, cy - r * 0.04, r * 0.07, r * 0.07);
+    setColor(cr, withAlpha(pal::white, 0.9));
+    cairo_fill(cr);
+    roundedRect(cr, cx + r * 0.36, cy - r * 0.36, r * 0.22, r * 0.14, r * 0.04);
+    setColor(cr, hex(0xfff3a0));
+    cairo_fill(cr);
+}
+
 void crossIcon(cairo_t* cr, double cx, double cy, double r) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     crossMark(cr, cx, cy, r * 0.45, pal::white, r * 0.38, r * 0.22);
@@ -862,6 +881,7 @@ void addMenuPictures(Registry& r) {
         button(hex(0xe6e0ee), hex(0xa99bbd),
                [](cairo_t* cr, double x, double y, double rr) { speakerIcon(cr, x, y, rr, false); });
     r["share-button.png"] = button(goldTop, goldBottom, shareIcon);
+    r["camera-button.png"] = button(pinkTop, pinkBottom, cameraIcon);
     r["PopUp_Close.png"] = button(hex(0xff9a9a), hex(0xe63e5c), crossIcon);
     r["previous.png"] = button(lilacTop, lilacBottom, [](cairo_t* cr, double x, double y, double rr) {
         arrowIcon(cr, x, y, rr, false);

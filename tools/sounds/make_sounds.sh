@@ -5,9 +5,11 @@
 # Driven by manifest.tsv: one row per file, name TAB kind TAB what it is (a voice: the words spoken);
 # lines starting with # are comments. Every voice line is also spoken in the other game languages from
 # voices.tsv (a header row of language codes, then one row per line) into a folder per code; the pack's
-# sounds.tsv lists those variants after the manifest's rows. Same tables and tools, same bytes.
+# sounds.tsv lists those variants after the manifest's rows. A variant runs no longer than its slot
+# (voice_slots.tsv), the time the game gives the line before it starts the next on its own. Same tables
+# and tools, same bytes.
 #
-# Usage: make_sounds.sh MANIFEST VOICES OUT_DIR PARTICLE_PACK_TOOL [JOBS]
+# Usage: make_sounds.sh MANIFEST VOICES SLOTS OUT_DIR PARTICLE_PACK_TOOL [JOBS]
 # Needs the Debian packages espeak-ng, sox and lame (libsox-fmt-mp3 to inspect results).
 set -euo pipefail
 
@@ -92,6 +94,17 @@ effect() {
         noise_burst "$t/tick.wav" 0.012 lowpass 4000
         mix "$t/m.wav" -v 0.8 "$t/pop.wav" -v 0.3 "$t/tick.wav"
         sx "$t/m.wav" "$out" pad 0 0.03 ;;
+    "camera shutter.mp3")
+        # The blades open (a bright click), the mirror slaps back (a lower clack) 70 ms later.
+        noise_burst "$t/click.wav" 0.018 highpass 2500
+        gen "$t/tick.wav" synth 0.02 sine 2200/1400 fade q 0.001 -0 0.018
+        noise_burst "$t/clack.wav" 0.035 bandpass 1100 1.5o
+        gen "$t/thud.wav" synth 0.04 sine 520/260 fade q 0.002 -0 0.036
+        mix "$t/first.wav" -v 0.6 "$t/click.wav" -v 0.4 "$t/tick.wav"
+        mix "$t/second.wav" -v 0.7 "$t/clack.wav" -v 0.5 "$t/thud.wav"
+        sx "$t/second.wav" "$t/second_late.wav" pad 0.07
+        mix "$t/m.wav" -v 1 "$t/first.wav" -v 1 "$t/second_late.wav"
+        sx "$t/m.wav" "$out" pad 0 0.05 ;;
     "Play Button_2.mp3")
         gen "$t/bloop.wav" synth 0.12 sine 350/1100 fade q 0.005 -0 0.04
         bell "$t/e.wav" E6 0.5 0.10
@@ -289,6 +302,8 @@ declare -A VOICE=([zh]=cmn-latn-pinyin [fr]=fr-fr [de]=de [es]=es [ru]=ru [ko]=k
                   [hi]=hi [en]=en-us)
 # The longest a variant may run, as a share of its English line (the scenes are timed to those).
 readonly VARIANT_SHARE=1.4
+# What a line fitted to its slot leaves before the next line starts, in seconds.
+readonly SLOT_MARGIN=0.15
 
 # speak WORDS OUT [CODE]: the bride's voice saying WORDS in the language CODE (default en). One voice,
 # pitch and pace for every language, so that a line sounds alike whichever language is chosen.
@@ -300,14 +315,16 @@ speak() {
         silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse pad 0.03 0.08
 }
 
-# speak_variant WORDS ENGLISH OUT CODE: WORDS spoken in CODE, sped up (pitch kept) where it would run
-# longer than VARIANT_SHARE times the English line.
+# speak_variant WORDS ENGLISH OUT CODE [SLOT]: WORDS spoken in CODE, sped up (pitch kept) where it would
+# run longer than VARIANT_SHARE times the English line, or past its slot (the seconds until the game
+# starts its next line on its own) less SLOT_MARGIN.
 speak_variant() {
-    local words=$1 english=$2 out=$3 code=$4 len bound factor
+    local words=$1 english=$2 out=$3 code=$4 slot=${5:-} len bound factor
     speak "$english" "$WORK/english.wav"
     speak "$words" "$WORK/said.wav" "$code"
     len=$(soxi -D "$WORK/said.wav")
     bound=$(calc "$(soxi -D "$WORK/english.wav") * $VARIANT_SHARE")
+    if [ -n "$slot" ]; then bound=$(calc "($slot - $SLOT_MARGIN) < $bound ? $slot - $SLOT_MARGIN : $bound"); fi
     factor=$(calc "$len / $bound")
     if awk "BEGIN { exit !($factor > 1) }"; then
         sx "$WORK/said.wav" "$out" tempo -s "$factor"
@@ -338,15 +355,15 @@ level() {
 }
 
 # make_sound OUT_DIR ROW: one file of the pack. ROW is name TAB kind TAB words from the manifest, or
-# for a variant: code/name TAB variant TAB words TAB the English line's words.
+# for a variant: code/name TAB variant TAB words TAB the English line's words [TAB its slot in seconds].
 make_sound() {
-    local out_dir=$1 row=$2 name kind words english target
-    IFS=$'\t' read -r name kind words english <<<"$row"
+    local out_dir=$1 row=$2 name kind words english slot target
+    IFS=$'\t' read -r name kind words english slot <<<"$row"
     WORK=$(mktemp -d)
     trap 'rm -rf "$WORK"' EXIT
     case "$kind" in
     voice) speak "$words" "$WORK/raw.wav"; target=-15 ;;
-    variant) speak_variant "$words" "$english" "$WORK/raw.wav" "${name%%/*}"; target=-15 ;;
+    variant) speak_variant "$words" "$english" "$WORK/raw.wav" "${name%%/*}" "$slot"; target=-15 ;;
     effect) effect "$name" "$WORK/raw.wav"; target=-15 ;;
     loop) effect "$name" "$WORK/raw.wav"; target=-19 ;; # steady noise sounds louder than its level
     music) effect "$name" "$WORK/raw.wav"; target=-17 ;;
@@ -364,11 +381,11 @@ if [ "${1:-}" = --sound ]; then
     exit
 fi
 
-if [ $# -lt 4 ]; then
-    echo "usage: $0 MANIFEST VOICES OUT_DIR PARTICLE_PACK_TOOL [JOBS]" >&2
+if [ $# -lt 5 ]; then
+    echo "usage: $0 MANIFEST VOICES SLOTS OUT_DIR PARTICLE_PACK_TOOL [JOBS]" >&2
     exit 2
 fi
-manifest=$1 voices=$2 out_dir=$3 particle_tool=$4 jobs=${5:-$(nproc)}
+manifest=$1 voices=$2 slots=$3 out_dir=$4 particle_tool=$5 jobs=${6:-$(nproc)}
 
 missing=()
 for tool in espeak-ng sox lame; do command -v "$tool" >/dev/null || missing+=("$tool"); done
@@ -390,6 +407,17 @@ while IFS=$'\t' read -r name kind words; do
     *) echo "make_sounds: $name has an unknown kind \"$kind\"" >&2; exit 1 ;;
     esac
 done <"$manifest"
+
+# The slots: the lines the game follows with its next line after a fixed time (voice_slots.tsv).
+declare -A slot=()
+while IFS=$'\t' read -r name seconds _; do
+    case "$name" in "" | "#"*) continue ;; esac
+    if [ -z "${english[$name]+x}" ]; then
+        echo "make_sounds: $slots names \"$name\", which is no voice line of the manifest" >&2
+        exit 1
+    fi
+    slot[$name]=$seconds
+done <"$slots"
 
 # The variants: every voice line in every language of the table but English, whose column must be
 # the manifest's words (its files are the manifest's voice rows).
@@ -425,7 +453,7 @@ while IFS=$'\t' read -r -a cols; do
             continue
         fi
         mkdir -p "$out_dir/$code"
-        variants+=("$code/$name"$'\t'variant$'\t'"$words"$'\t'"${english[$name]}")
+        variants+=("$code/$name"$'\t'variant$'\t'"$words"$'\t'"${english[$name]}"$'\t'"${slot[$name]:-}")
         variant_rows+=("$code/$name"$'\t'voice$'\t'"$words")
     done
 done <"$voices"

@@ -11,6 +11,7 @@ import com.quillmarsh.engine.EngineHelper;
 import com.quillmarsh.engine.EngineRenderer;
 import com.quillmarsh.solvane.AndroidJNI;
 
+import java.awt.image.BufferedImage;
 import java.io.File;
 import java.io.IOException;
 import javax.imageio.ImageIO;
@@ -24,6 +25,11 @@ public final class JniScenario {
     public static void main(String[] args) throws Exception {
         if (args.length != 1) throw new IllegalArgumentException("usage: JniScenario NAME");
         System.loadLibrary("solvane");
+        // The spa frames: on a GL surface whose context the renderer thread made current, and offscreen.
+        final boolean glSurface = args[0].equals("host-surface-spa");
+        if (glSurface || args[0].equals("offscreen-spa")) GlSurface.load();
+        if (glSurface && !GlSurface.makeContextCurrent(WIDTH, HEIGHT))
+            throw new IllegalStateException("no EGL context for the GL surface");
         EngineHelper.nativeRecordAudio(true);
         EngineRenderer.nativeInit(WIDTH, HEIGHT);
         switch (args[0]) {
@@ -40,6 +46,8 @@ public final class JniScenario {
             case "choose-style" -> chooseStyle();
             case "popup-french" -> popupFrench();
             case "share" -> share();
+            case "host-surface-spa" -> spaFrames(true);
+            case "offscreen-spa" -> spaFrames(false);
             default -> throw new IllegalArgumentException("no scenario " + args[0]);
         }
         dump();
@@ -106,9 +114,12 @@ public final class JniScenario {
         pauseASecond();
     }
 
+    // On the title the first back key asks for a second one, which (within 2 s) goes to the host.
     static void backKey() {
         step(2.0f);
         mark("back key taken " + EngineRenderer.nativeKeyDown(4));
+        step(0.5f);
+        mark("second back key taken " + EngineRenderer.nativeKeyDown(4));
         step(FRAME);
         mark("volume key taken " + EngineRenderer.nativeKeyDown(24));
         step(FRAME);
@@ -177,6 +188,30 @@ public final class JniScenario {
         mark("share");
         tap(150 + 2 * (buttonWidth + 15), y);
         step(0.6f);
+    }
+
+    // Title, selection, style 2, the spa at rest; its frame written as spa.png in the data directory.
+    // On a GL surface the context is then lost and made again, a second nativeInit reloads the library's
+    // GL state, and a frame of no time is written as spa-again.png.
+    static void spaFrames(boolean glSurface) throws IOException {
+        chooseStyle();
+        step(1.5f);
+        mark("spa frame");
+        writeFrame("spa.png");
+        if (!glSurface) return;
+        if (!GlSurface.recreateContext()) throw new IllegalStateException("no new EGL context");
+        mark("second nativeInit on a new context");
+        EngineRenderer.nativeInit(WIDTH, HEIGHT);
+        EngineRenderer.nativeStep(0);
+        writeFrame("spa-again.png");
+    }
+
+    static void writeFrame(String name) throws IOException {
+        int[] argb = GlSurface.readFrame();
+        if (argb == null || argb.length != WIDTH * HEIGHT) throw new IllegalStateException("no frame to read");
+        BufferedImage img = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_ARGB);
+        img.setRGB(0, 0, WIDTH, HEIGHT, argb, 0, WIDTH);
+        ImageIO.write(img, "png", new File(System.getenv("SOLVANE_DATA_DIR"), name));
     }
 
     // ---- Helpers ----

@@ -4,7 +4,7 @@
 // calls, the audio state and the settings file. Any "WARNING" in a JVM's output (the JNI checker's word)
 // fails the test.
 //
-// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--preload LIB] [--jvm "COMMAND"]
+// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--archive ZIP] [--preload LIB] [--jvm "COMMAND"]
 // (--preload: the sanitizer runtime a sanitized library needs loaded first; --jvm: the command, words
 // split at spaces, that starts each scenario's JVM, e.g. an ARM JVM under qemu for a cross-built
 // library; without it, this JVM's own java.)
@@ -33,7 +33,7 @@ public final class JniTest {
     static final long TIMEOUT_SECONDS = 180;
     static final String ANALYTICS_CLASS = "com/quillmarsh/engine/GoogleAnalytics.class";
 
-    final String libraryDir, assets, trackingId, preload;
+    final String libraryDir, assets, trackingId, preload, archive;
     final List<String> jvm;
     final Path work;
     int passed, failed;
@@ -43,6 +43,7 @@ public final class JniTest {
         assets = required(opts, "--assets");
         trackingId = required(opts, "--tracking-id");
         preload = opts.getOrDefault("--preload", "");
+        archive = opts.getOrDefault("--archive", "");
         jvm = opts.containsKey("--jvm") ? Arrays.asList(opts.get("--jvm").trim().split(" +"))
                                         : List.of(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         work = Files.createTempDirectory("solvane-jni-");
@@ -79,6 +80,69 @@ public final class JniTest {
         playToAChosenStyle();
         popupChoiceUsedByTheNextStart();
         shareSavesThePicture();
+        if (!archive.isEmpty()) playFromTheApk();
+        spaDrawnOnTheHostsGlSurface();
+    }
+
+    // The assets inside the app's archive, named as an Android host names them (sourceDir!/assets/).
+    void playFromTheApk() throws Exception {
+        Run r = run("choose-style", "en", freshDir(), classPath(), archive + "!/assets/");
+        Check c = new Check("the same play with the assets read from the APK", r);
+        c.inOrder("MARK play button", "MARK style 2", "HOST GoogleAnalytics.sendScreen(Solvane_Spa_view)",
+                "AUDIO EffectPlay hey i need to have a spa.mp3");
+        c.absent("missing");
+        c.absent("not found");
+        c.absent("asset archive");
+        c.done();
+    }
+
+    // How far the GL surface's frame may stray from the offscreen software frame, per channel and in
+    // share of pixels: the rounding of 8-bit blending and of nearest-texel picks on scaled pictures
+    // (the library's own pixel comparison states the same bounds and why).
+    static final int BLEND_LEVELS = 3;
+    static final double RESAMPLED_SHARE = 0.02;
+
+    void spaDrawnOnTheHostsGlSurface() throws Exception {
+        Path glDir = freshDir(), softwareDir = freshDir();
+        Run gl = run("host-surface-spa", "en", glDir, classPath());
+        Run software = run("offscreen-spa", "en", softwareDir, classPath());
+        Check c = new Check("the spa drawn on the host's GL surface, as the offscreen device draws it", gl);
+        c.inOrder("drawing on the host's GL surface", "MARK spa frame", "MARK second nativeInit on a new context",
+                "GLES device rebuilt on a new context", "GL context re-created; the running scene is kept");
+        c.count("GL error", 0);
+        c.hostCount("GoogleAnalytics.sendScreen(Solvane_Spa_view)", 1);
+        Check s = new Check("the spa drawn offscreen when no GL context is current", software);
+        s.count("no GL context is current on the render thread; drawing offscreen with the software device", 1);
+        Path glFrame = glDir.resolve("spa.png"), again = glDir.resolve("spa-again.png");
+        Path softwareFrame = softwareDir.resolve("spa.png");
+        for (Path p : List.of(glFrame, again, softwareFrame))
+            if (!Files.exists(p)) c.problems.add("no " + p);
+        if (c.problems.isEmpty()) {
+            var a = ImageIO.read(glFrame.toFile());
+            var b = ImageIO.read(softwareFrame.toFile());
+            var d = ImageIO.read(again.toFile());
+            long beyond = 0, changed = 0;
+            java.util.Set<Integer> colours = new java.util.HashSet<>();
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x) {
+                    int p = a.getRGB(x, y), q = b.getRGB(x, y);
+                    int worst = 0;
+                    for (int shift = 0; shift <= 16; shift += 8)
+                        worst = Math.max(worst, Math.abs(((p >> shift) & 255) - ((q >> shift) & 255)));
+                    if (worst > BLEND_LEVELS) ++beyond;
+                    if (d.getRGB(x, y) != p) ++changed;
+                    colours.add(p);
+                }
+            // A drawn spa has thousands of colours; a black or blank surface has one.
+            if (colours.size() < 1000) c.problems.add("the GL frame has only " + colours.size() + " colours");
+            double share = (double) beyond / (a.getWidth() * a.getHeight());
+            if (share > RESAMPLED_SHARE)
+                c.problems.add(String.format("%.2f%% of the GL frame's pixels differ from the software frame's",
+                        share * 100));
+            if (changed != 0) c.problems.add(changed + " pixels changed after the new context");
+        }
+        c.done();
+        s.done();
     }
 
     void playToAChosenStyle() throws Exception {
@@ -213,7 +277,8 @@ public final class JniTest {
         Run r = run("pause-resume", "en", freshDir(), classPath());
         Check c = new Check("pause and resume with the sound on", r);
         c.contains("STATE paused volumes music 0 effects 0 playing");
-        c.contains("STATE resumed volumes music 0.5 effects 1 playing");
+        // The title's own volumes (music 0.2, effects 0.5 since its first voice), as before the pause.
+        c.contains("STATE resumed volumes music 0.2 effects 0.5 playing");
         c.done();
     }
 
@@ -229,7 +294,8 @@ public final class JniTest {
     void backKeyGoesToHost() throws Exception {
         Run r = run("back-key", "en", freshDir(), classPath());
         Check c = new Check("the back key on the title", r);
-        c.inOrder("MARK back key taken true", "MARK volume key taken false");
+        c.inOrder("press again to quit", "MARK back key taken true", "Back Key Click in else",
+                  "MARK second back key taken true", "MARK volume key taken false");
         c.hostCount("Solvane.getInstance", 1);
         c.done();
     }
@@ -273,6 +339,10 @@ public final class JniTest {
     }
 
     Run run(String scenario, String language, Path dataDir, String classPath) throws Exception {
+        return run(scenario, language, dataDir, classPath, assets);
+    }
+
+    Run run(String scenario, String language, Path dataDir, String classPath, String assets) throws Exception {
         List<String> cmd = new ArrayList<>(jvm);
         cmd.addAll(Arrays.asList("-Xcheck:jni", "-Djava.library.path=" + libraryDir, "-Dsolvane.language=" + language,
                 "-cp", classPath, JniScenario.class.getName(), scenario));

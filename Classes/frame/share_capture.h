@@ -1,5 +1,6 @@
-// Captures a node tree (the running scene, for sharing) into a window-sized render target and saves it
-// as a PNG with alpha. Depends on the engine's render targets, PNG writer and scheduler.
+// Captures a node tree (the running scene, for sharing: the title's share and the photo at a hairstyle's
+// finish) into a window-sized render target and saves it as a PNG with alpha. Depends on the engine's
+// render targets, PNG writer, files and scheduler, the design space and the host bridge.
 #pragma once
 
 #include "core/node.h"
@@ -11,7 +12,7 @@
 
 namespace solvane {
 
-// The file the title's share button writes in the writable directory and hands to the host.
+// The file every share writes in the writable directory and hands to the host's share sheet.
 inline constexpr const char* kSharePictureFile = "Image_Save.png";
 
 // Draws root into a width x height target (one unit per pixel) and writes it to path; false when the
@@ -36,5 +37,11 @@ inline constexpr int kShareWaitFrames = 4;
 void prepareCapture(CaptureCache& cache, int width, int height);
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
                               std::function<void(bool written)> done, CaptureCache& cache);
+
+// A share: root drawn now at the window's size into kSharePictureFile of the writable directory, written
+// in the background, then the host's share sheet asked for ("Image Captured Successfully" logged when the
+// file was written; a picture that could not be written has been logged by the engine, and the sheet is
+// asked for anyway).
+void shareScene(eng::Node* root, CaptureCache& cache);
 
 } // namespace solvane

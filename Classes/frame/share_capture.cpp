@@ -1,11 +1,15 @@
 // Scene capture for sharing: one render target per capture, drawn, read back and saved, in the frame
 // or with the saving on a worker thread that a frame hook of the scheduler waits for.
-// Depends on the engine's render targets, PNG writer, director and scheduler.
+// Depends on the engine's render targets, PNG writer, files, director and scheduler, the design space and
+// the host bridge.
 #include "share_capture.h"
 
+#include "bridge/demo_class.h"
 #include "core/director.h"
+#include "core/files.h"
 #include "core/log.h"
 #include "core/render_texture.h"
+#include "state/design.h"
 
 #include <atomic>
 #include <memory>
@@ -108,6 +112,18 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
         auto finish = std::move(p.done);
         if (finish) finish(p.written);
     });
+}
+
+void shareScene(eng::Node* root, CaptureCache& cache) {
+    const eng::Size win = winSize();
+    const std::string path = eng::FileUtils::instance().writablePath() + kSharePictureFile;
+    captureToPngInBackground(
+        root, int(win.width), int(win.height), path,
+        [](bool written) {
+            if (written) ENG_LOG("Image Captured Successfully");
+            demoClass::Open_Share_Sheet();
+        },
+        cache);
 }
 
 } // namespace solvane

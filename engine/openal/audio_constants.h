@@ -1,0 +1,25 @@
+// The OpenAL backend's tuning numbers, each with its unit and why it has that value.
+#pragma once
+
+#include <cstddef>
+
+namespace eng::audio_constants {
+
+// Decoded effects kept for their next play, in bytes of 16-bit PCM. The pack's sounds are mono at
+// 22,050 Hz (44.1 kB a second): 4 MiB hold about 95 s, more than one scene's voice lines and effects
+// together (a scene uses some 30 s), so a scene decodes each sound once, while the eleven languages'
+// voices of a whole round (several times that) never stay resident at once.
+constexpr size_t kEffectCacheBytes = 4u << 20;
+
+// Effects that sound at once (OpenAL sources besides the music's). A scene plays at most a loop, a
+// voice line and a few bursts together; 32 leaves room for taps in quick succession.
+constexpr int kEffectVoices = 32;
+
+// The music stream: kMusicBuffers buffers of kMusicBufferFrames frames queued on its source. At
+// 22,050 Hz four buffers of 4096 frames hold 0.74 s, refilled every kFeedIntervalMs by the feeding
+// thread: far from running dry, and only 32 kB of decoded music in memory.
+constexpr int kMusicBuffers = 4;
+constexpr size_t kMusicBufferFrames = 4096;
+constexpr int kFeedIntervalMs = 20;
+
+} // namespace eng::audio_constants

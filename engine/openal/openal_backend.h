@@ -1,0 +1,47 @@
+// The audio backend on OpenAL Soft: effects decoded once into buffers kept in an EffectCache, a pool of
+// sources for the effects, and the music streamed from its MP3 bytes through a few queued buffers.
+// Opens the system's default device (fed by a thread of its own) or a loopback device whose samples
+// the caller renders itself (tests and benchmarks: deterministic, no sound card). Depends on OpenAL
+// Soft (ALC_SOFT_loopback, ALC_SOFT_pause_device where present), mpg123 and the log.
+#pragma once
+
+#include "core/audio_backend.h"
+#include "openal/audio_constants.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct OpenAlOptions {
+    int effectVoices = audio_constants::kEffectVoices;
+    size_t cacheBytes = audio_constants::kEffectCacheBytes;
+};
+
+class OpenAlBackend : public AudioBackend {
+  public:
+    // The default output device; nullptr with a reason when there is none.
+    static std::unique_ptr<OpenAlBackend> openDevice(std::string& error, OpenAlOptions options = {});
+    // A loopback device mixing 32-bit float samples at rate with channels (1 or 2) into render().
+    static std::unique_ptr<OpenAlBackend> openLoopback(int rate, int channels, std::string& error,
+                                                       OpenAlOptions options = {});
+    ~OpenAlBackend() override;
+
+    // Loopback only: feeds the music stream, then mixes frames frames (frames * channels floats).
+    virtual void render(float* out, int frames) = 0;
+
+    // The effects cache's figures.
+    virtual size_t cacheBytes() const = 0;
+    virtual size_t cachePeakBytes() const = 0;
+    virtual size_t cacheEntries() const = 0;
+
+  protected:
+    OpenAlBackend() = default;
+};
+
+// The player's and the host's choice: OpenAL Soft on the default device when one opens, else the null
+// backend; the engine's log says which once.
+void startAudio();
+
+} // namespace eng

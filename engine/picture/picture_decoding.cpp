@@ -1,0 +1,186 @@
+// Picture checks and decoding, and the long-lived worker threads that decode ahead.
+#include "picture_decoding.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+namespace {
+
+// Pictures are PNG (the pack, the pictures embedded in particle files) or JPEG. Other formats that
+// SDL_image would probe (XCF, PCX, TGA...) are refused: their readers trust sizes and counts taken from
+// the file. So are PNG files whose chunks run past their end.
+enum class PictureFormat { Unknown, Png, Jpeg };
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t bigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | p[k];
+    return v;
+}
+
+// The format and the size its header states; Unknown when the bytes are neither or the header is cut.
+PictureFormat pictureHeader(const uint8_t* b, size_t n, uint32_t& w, uint32_t& h) {
+    if (n >= 8 && std::equal(kPngSignature, kPngSignature + 8, b)) {
+        // Every chunk must lie within the bytes, from the header chunk to the end chunk: the PNG reader
+        // under SDL_image does not notice reads past the end and would go round the last chunk for
+        // ever on a picture cut short.
+        if (n < 33 || std::memcmp(b + 12, "IHDR", 4) != 0) return PictureFormat::Unknown;
+        for (size_t k = 8;;) {
+            if (n - k < 12) return PictureFormat::Unknown;
+            const uint32_t length = bigEndian(&b[k], 4);
+            if (length > n - k - 12) return PictureFormat::Unknown;
+            const bool end = std::memcmp(b + k + 4, "IEND", 4) == 0;
+            k += 12 + length;
+            if (end) break;
+        }
+        w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
+        return PictureFormat::Png;
+    }
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return PictureFormat::Unknown;
+    // JPEG: segments until a start-of-frame marker (C0..CF except C4 DHT, C8 JPG, CC DAC).
+    for (size_t k = 2; k + 9 <= n;) {
+        if (b[k] != 0xFF) return PictureFormat::Unknown;
+        const uint8_t marker = b[k + 1];
+        if (marker == 0xFF) {
+            ++k;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            h = bigEndian(&b[k + 5], 2), w = bigEndian(&b[k + 7], 2);
+            return PictureFormat::Jpeg;
+        }
+        k += 2 + bigEndian(&b[k + 2], 2);
+    }
+    return PictureFormat::Unknown;
+}
+
+// A few long-lived threads decode pictures ahead: a thread made per picture would take a heap arena
+// of its own each time, and the memory of a long run would keep growing.
+class DecodePool {
+  public:
+    static DecodePool& instance() {
+        // Never destroyed: its threads wait for work until the process ends.
+        static DecodePool* pool = new DecodePool(4);
+        return *pool;
+    }
+    std::future<Image> decode(AssetBytes bytes) {
+        std::packaged_task<Image()> task(
+            [b = std::move(bytes)] { return decodePicture(b.data(), b.size()); });
+        std::future<Image> result = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+  private:
+    explicit DecodePool(int threads) {
+        for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
+    }
+    void work() {
+        for (;;) {
+            std::packaged_task<Image()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !queue_.empty(); });
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Image()>> queue_;
+};
+
+} // namespace
+
+bool checkedPngSize(const uint8_t* b, size_t n, int& w, int& h) {
+    if (n < 8 + 25 || !std::equal(kPngSignature, kPngSignature + 8, b)) return false;
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= n) {
+        const uint32_t length = bigEndian(&b[at], 4);
+        if (length > n - at - 12) return false;
+        const uint8_t* type = &b[at + 4];
+        const uint32_t crc = uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4)));
+        if (crc != bigEndian(type + 4 + length, 4)) return false;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return false;
+            const uint32_t width = bigEndian(type + 4, 4), height = bigEndian(type + 8, 4);
+            if (width > uint32_t(kLargestPictureSide) || height > uint32_t(kLargestPictureSide)) return false;
+            w = int(width), h = int(height);
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return w > 0 && h > 0;
+        at += 12 + length;
+    }
+    return false;
+}
+
+Image decodePicture(const uint8_t* bytes, size_t size) {
+    uint32_t w = 0, h = 0;
+    const PictureFormat format = pictureHeader(bytes, size, w, h);
+    if (format == PictureFormat::Unknown || w == 0 || h == 0 || w > uint32_t(kLargestPictureSide) ||
+        h > uint32_t(kLargestPictureSide) || size > size_t(INT_MAX))
+        return {};
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+    SDL_Surface* s = nullptr;
+    if (rw) s = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    if (rw) SDL_RWclose(rw);
+    if (!s) return {};
+    if (s->w <= 0 || s->h <= 0 || s->w > kLargestPictureSide || s->h > kLargestPictureSide) {
+        SDL_FreeSurface(s);
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return {};
+    Image img{rgba->w, rgba->h, {}};
+    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        memcpy(&img.rgba[size_t(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+               size_t(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+bool PendingPicture::start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h) {
+    if (timing == DecodeTiming::AtCreation || !checkedPngSize(bytes.data(), bytes.size(), w, h)) return false;
+    if (timing == DecodeTiming::Ahead) {
+        decoding_ = DecodePool::instance().decode(bytes);
+    } else {
+        bytes_ = bytes;
+        bytes_.idle(); // read again only at the first draw
+    }
+    return true;
+}
+
+Image PendingPicture::take() {
+    if (decoding_.valid()) return decoding_.get();
+    const AssetBytes bytes = std::move(bytes_);
+    bytes_ = {};
+    return decodePicture(bytes.data(), bytes.size());
+}
+
+void PendingPicture::drop() {
+    bytes_ = {};
+    // A worker's result still on its way is let go with the future.
+    decoding_ = {};
+}
+
+} // namespace eng

@@ -1,0 +1,52 @@
+// Picture files (PNG, JPEG) to RGBA images, checked before any decoder sees them, and the pictures
+// whose decoding waits (for their first draw, or for a worker thread). Shared by every render device;
+// decodes with SDL_image and uses no SDL video.
+#pragma once
+
+#include "core/render.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <vector>
+
+namespace eng {
+
+// Pictures that claim more than this on a side are refused: they would decode into gigabytes.
+constexpr int kLargestPictureSide = 8192;
+
+// The size of a PNG whose chunks are all whole and match their checksums (the pixels themselves are
+// not inflated); false for anything else.
+bool checkedPngSize(const uint8_t* bytes, size_t size, int& w, int& h);
+
+// RGBA rows from picture file bytes; empty when they are no PNG or JPEG we read.
+Image decodePicture(const uint8_t* bytes, size_t size);
+inline Image decodePicture(const std::vector<uint8_t>& bytes) {
+    return decodePicture(bytes.data(), bytes.size());
+}
+
+// When a device decodes the pictures it is given.
+enum class DecodeTiming {
+    AtCreation, // at once, on the calling thread
+    OnFirstUse, // when first drawn: a run that draws nothing decodes nothing
+    Ahead,      // on worker threads from creation, taken when first drawn
+};
+
+// A picture's file until its pixels are wanted. Only checked PNGs wait; anything else is decoded at
+// creation, so a damaged file is refused there whatever the timing.
+class PendingPicture {
+  public:
+    // Keeps the bytes (or starts their decoding) and gives the size; false when the picture cannot
+    // wait (the caller decodes it at once).
+    bool start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h);
+    bool waiting() const { return !bytes_.empty() || decoding_.valid(); }
+    // The pixels: a worker's result (waiting for it if needed) or decoded now. Empty when broken.
+    Image take();
+    void drop();
+
+  private:
+    AssetBytes bytes_; // a view: an archived picture stays in the archive's mapping
+    std::future<Image> decoding_;
+};
+
+} // namespace eng

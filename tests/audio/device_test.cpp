@@ -1,0 +1,72 @@
+// The audio engine on a real OpenAL Soft output device, its silent "null" output here (no sound card
+// needed): the device mixes in real time on its own thread, the music is fed by the backend's thread,
+// an effect ends when its samples have been played, and the device pause (ALC_SOFT_pause_device) holds
+// every sound until the resume. Waits are bounded; nothing here measures speed.
+#include "core/audio.h"
+#include "core/audio_backend.h"
+#include "core/files.h"
+#include "openal/openal_backend.h"
+#include "support/pack.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
+
+// True once no effect plays any more, false when some still plays after limit.
+bool quietWithin(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (audio().playingEffects().empty()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+class Device : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(testsupport::packDir().empty()) << "SOLVANE_ASSETS names no asset pack";
+        // Before OpenAL Soft reads its configuration: only its silent output, whatever the machine has.
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        eng::FileUtils::instance().setSearchPaths({testsupport::packDir()});
+        std::string error;
+        auto backend = eng::OpenAlBackend::openDevice(error);
+        ASSERT_NE(backend, nullptr) << error;
+        audio().init(std::move(backend));
+    }
+    void TearDown() override {
+        audio().resumeDevice();
+        audio().shutdown();
+    }
+};
+
+TEST_F(Device, PlaysInRealTimeFeedsTheMusicAndHoldsEverythingWhilePaused) {
+    EXPECT_NE(audio().backendName().find("OpenAL Soft on"), std::string::npos) << audio().backendName();
+    audio().playBackgroundMusic("mainscreen.mp3", false);
+    audio().playEffect("pimple pop.mp3");
+    EXPECT_TRUE(quietWithin(3s)) << "a short effect never ended on the device";
+    // Longer than the music's queued buffers: the feeding thread keeps it going.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+
+    audio().pauseDevice();
+    unsigned id = audio().playEffect("pimple pop.mp3");
+    EXPECT_FALSE(quietWithin(1s)) << "effect " << id << " played while the device was paused";
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().resumeDevice();
+    EXPECT_TRUE(quietWithin(3s)) << "the effect did not go on after the resume";
+    audio().stopBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+} // namespace
