@@ -4,6 +4,9 @@
 #include "autoplay.h"
 
 #include "core/director.h"
+#include "core/files.h"
+#include "core/log.h"
+#include "core/sprite.h"
 #include "core/input.h"
 #include "core/layer.h"
 #include "core/node.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -70,6 +74,26 @@ double memoryMegabytes(const char* field) {
     return 0;
 }
 
+// The hint hand's fingertip from its picture's centre (the sprite's anchor), in design units y up, as the
+// pack's picture manifest names it ("fingertip at (X, Y)" in pixels from the top left); the centre, with
+// a log line, where the manifest names none.
+eng::Vec2 handFingertip() {
+    auto bytes = eng::FileUtils::instance().readAsset("pictures.tsv");
+    std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    size_t row = text.find("\nPendrik Hand.png\t");
+    if (row != std::string::npos) {
+        std::string line = text.substr(row + 1, text.find('\n', row + 1) - row - 1);
+        int w = 0, h = 0;
+        float x = 0, y = 0;
+        size_t tip = line.find("fingertip at (");
+        if (tip != std::string::npos && std::sscanf(line.c_str(), "Pendrik Hand.png\t%d\t%d", &w, &h) == 2 &&
+            std::sscanf(line.c_str() + tip, "fingertip at (%f, %f)", &x, &y) == 2)
+            return {x - float(w) / 2, float(h) / 2 - y};
+    }
+    ENG_ERROR("autoplay: the picture manifest names no fingertip of the hint hand; following its centre");
+    return {0, 0};
+}
+
 } // namespace
 
 eng::Vec2 designToEngine(eng::Vec2 p) {
@@ -80,6 +104,7 @@ eng::Vec2 designToEngine(eng::Vec2 p) {
 Autoplay::Autoplay(AutoplayPlan plan, std::function<bool()> frame)
     : plan_(std::move(plan)), frame_(std::move(frame)) {
     random_.seed(long(plan_.seed));
+    fingertip_ = handFingertip();
     sink_ = eng::addLogSink([this](const eng::LogLine& l) {
         if (l.tag != "trace") return;
         if (startsWith(l.text, "trace scene ")) {
@@ -181,9 +206,25 @@ bool Autoplay::heardSince(size_t& seen, std::string_view file) const {
 }
 
 std::vector<eng::Vec2> Autoplay::hintSince(size_t mark) const {
-    for (size_t k = lines_.size(); k > mark; --k)
-        if (startsWith(lines_[k - 1], "trace hint ")) return pointsOf(numbersAfter(lines_[k - 1], 3));
+    for (size_t k = lines_.size(); k > mark; --k) {
+        if (!startsWith(lines_[k - 1], "trace hint ")) continue;
+        std::vector<eng::Vec2> points = pointsOf(numbersAfter(lines_[k - 1], 3));
+        for (eng::Vec2& p : points) p = fingertipAt(p);
+        return points;
+    }
     return {};
+}
+
+eng::Vec2 Autoplay::fingertipAt(eng::Vec2 handPlace) const {
+    eng::Vec2 tip = fingertip_;
+    if (const auto* hand = dynamic_cast<const eng::Sprite*>(named("hintHand"))) {
+        if (hand->isFlippedX()) tip.x = -tip.x;
+        if (hand->isFlippedY()) tip.y = -tip.y;
+        // The engine turns clockwise for positive degrees, y up.
+        const float a = -hand->rotation() * float(M_PI) / 180.0f;
+        tip = {tip.x * std::cos(a) - tip.y * std::sin(a), tip.x * std::sin(a) + tip.y * std::cos(a)};
+    }
+    return {handPlace.x + tip.x, handPlace.y + tip.y};
 }
 
 void Autoplay::waitForHint(size_t mark, float seconds, std::vector<eng::Vec2>& out) {
@@ -311,8 +352,8 @@ void Autoplay::playSelection(int style) {
 
 namespace {
 
-// Where the shower is worked so that its water, falling to the left and below, covers the face.
-constexpr eng::Vec2 kShowerFingerA{560, 500}, kShowerFingerB{620, 500};
+// Where the shower is worked so that its head, and the water falling from it, is over the face.
+constexpr eng::Vec2 kShowerFingerA{320, 600}, kShowerFingerB{380, 600};
 // The half width of the rub over the face around the hint's end.
 constexpr float kRubHalfWidth = 55;
 constexpr int kMaxRubMoves = 600;
@@ -328,36 +369,34 @@ bool Autoplay::showing(std::string_view name) const {
     return eng::TestDriver::isOnScreen(named(name));
 }
 
-void Autoplay::rubTool(std::string_view tool, eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& done) {
-    press(centre(tool));
+void Autoplay::rubTool(eng::Vec2 from, std::string_view what, eng::Vec2 a, eng::Vec2 b,
+                       const std::function<bool()>& done) {
+    press(from);
     moveAlong({a});
-    if (!rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(tool) + " did nothing");
+    if (!rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(what) + " did nothing");
 }
 
-void Autoplay::carryTool(std::string_view tool, eng::Vec2 to) {
-    press(centre(tool));
-    moveAlong({to});
-    release();
-    wait(0.3f);
-}
-
-// The pairs of a hint run (tool, target), each given to the listed tool nearest its start.
-void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint, std::initializer_list<const char*> tools) {
+// The pairs of a hint run (where the tool lies, where it goes), each carried by the fingertip.
+void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint) {
     for (size_t k = 0; k + 1 < hint.size(); k += 2) {
-        const char* best = nullptr;
-        float bestDistance = 1e9f;
-        for (const char* t : tools) {
-            eng::Vec2 c = centre(t);
-            float d = std::hypot(c.x - hint[k].x, c.y - hint[k].y);
-            if (d < bestDistance) bestDistance = d, best = t;
-        }
-        carryTool(best, hint[k + 1]);
+        press(hint[k]);
+        moveAlong({hint[k + 1]});
+        release();
+        wait(0.3f);
     }
 }
 
 size_t Autoplay::nextPage(int step) {
-    noHint(step);
-    eng::Vec2 arrow = settledCentre("nextArrow", kStepTimeout);
+    // The page arrow pulses once the page's steps are done (traced with its place) until the page turns.
+    auto pulsed = [&] { return pulsing(0).count("nextArrow") > 0; };
+    for (int n = 0; n < 180 && !pulsed(); ++n) frame();
+    eng::Vec2 arrow;
+    if (pulsed()) {
+        arrow = pulsing(0)["nextArrow"];
+    } else {
+        noHint(step);
+        arrow = settledCentre("nextArrow", kStepTimeout);
+    }
     size_t mark = traceMark();
     tap(arrow);
     wait(0.5f);
@@ -366,10 +405,9 @@ size_t Autoplay::nextPage(int step) {
 
 // Takes the tool and brings its tip (a node of its own) over each target, holding a while on each. The
 // targets are the places of the pulses with the prefix (the markers over the pimples), those still shown.
-size_t Autoplay::workTipOver(std::string_view tool, std::string_view tip, std::string_view pulsePrefix,
-                             float holdSeconds) {
+size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
+                             std::string_view pulsePrefix, float holdSeconds) {
     size_t mark = traceMark();
-    eng::Vec2 from = centre(tool);
     press(from);
     moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
@@ -398,8 +436,7 @@ size_t Autoplay::workTipOver(std::string_view tool, std::string_view tip, std::s
 }
 
 // The plucker's tip over every eyebrow hair still there; those it cannot pull stay, the rest go.
-void Autoplay::pluckHairs() {
-    eng::Vec2 from = centre("plucker");
+void Autoplay::pluckHairs(eng::Vec2 from) {
     press(from);
     moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
@@ -434,16 +471,20 @@ void Autoplay::playSpa() {
         waitForHint(mark, kStepTimeout, hint);
         eng::Vec2 end = hint.back();
         heard = traceMark();
-        rubTool(tool, {end.x - kRubHalfWidth, end.y}, {end.x + kRubHalfWidth, end.y}, burst);
+        rubTool(hint.front(), tool, {end.x - kRubHalfWidth, end.y}, {end.x + kRubHalfWidth, end.y}, burst);
         // The next hint may show while the tool is put down.
         mark = traceMark();
         release();
         wait(0.6f);
     };
     auto shower = [&](int step, float holdAfter) {
-        noHint(step);
+        // The hand shows the shower a second after the foam or the second slice.
+        wait(1.5f);
+        std::vector<eng::Vec2> showerHint = hintSince(mark);
+        eng::Vec2 from = showerHint.size() >= 2 ? showerHint.front() : centre("showerHead");
+        if (showerHint.size() < 2) noHint(step);
         heard = traceMark();
-        rubTool("showerHead", kShowerFingerA, kShowerFingerB, burst);
+        rubTool(from, "the shower", kShowerFingerA, kShowerFingerB, burst);
         hold(holdAfter);
         mark = traceMark();
         release();
@@ -457,14 +498,15 @@ void Autoplay::playSpa() {
     // Page 2: the cream, the slices on the eyes, the shower takes both off.
     rubAtHint("creamApplier");
     waitForHint(mark, kStepTimeout, hint);
-    carryPairs(hint, {"cucumberLeft", "cucumberRight"});
+    mark = traceMark();
+    carryPairs(hint);
     shower(6, 0.6f);
     mark = nextPage(7);
     // Page 3: the towel over the drops, the acne remover on every pulsing pimple, the two patches.
     waitForHint(mark, kStepTimeout, hint);
     {
         eng::Vec2 drops = centre("waterDrops");
-        rubTool("towel", {drops.x - 25, drops.y}, {drops.x + 25, drops.y},
+        rubTool(hint.front(), "the towel", {drops.x - 25, drops.y}, {drops.x + 25, drops.y},
                 [&] { return !showing("waterDrops"); });
         // The towel finishes on a wipe over the dry face.
         rubUntil(
@@ -474,9 +516,9 @@ void Autoplay::playSpa() {
         wait(1.2f);
     }
     waitForHint(mark, kStepTimeout, hint);
-    mark = workTipOver("acneRemover", "acneRemoverTip", "trace pulse pimpleMarkers", 0.2f);
+    mark = workTipOver(hint.front(), "the acne remover", "acneRemoverTip", "trace pulse pimpleMarkers", 0.2f);
     waitForHint(mark, kStepTimeout, hint);
-    carryPairs(hint, {"patchLeft", "patchRight"});
+    carryPairs(hint);
     // The clock runs while the patches act; the frame's buttons come back after it.
     waitUntil([&] { return showing("clockFace"); }, kStepTimeout, "the patch clock");
     waitUntil([&] { return !showing("clockFace") && showing("backMenu"); }, kStepTimeout, "the patches' end");
@@ -484,7 +526,7 @@ void Autoplay::playSpa() {
     mark = nextPage(11);
     // Page 4: the plucker on the hairs it can reach.
     waitForHint(mark, kStepTimeout, hint);
-    pluckHairs();
+    pluckHairs(hint.front());
     // All seven done: the next button pulses.
     std::vector<std::string> pulses;
     waitUntil(
@@ -512,8 +554,6 @@ constexpr std::string_view kWashingTools[] = {"creamBottle", "showerItem", "drye
 constexpr eng::Vec2 kOverHair{380, 420};
 constexpr float kOffBar = 300;
 constexpr int kWashingMoves = 300;
-// How far above the bar's edge a finger drops what it carries.
-constexpr float kAboveBar = 30;
 // Where each style's bows and wedding bows go (the crown of its hair): no marker shows it.
 constexpr eng::Vec2 kDecorPlaces[5] = {{388, 555}, {339, 553}, {339, 553}, {373, 490}, {373, 490}};
 // The y of a swipe along the bar, above its items.
@@ -567,11 +607,14 @@ std::string Autoplay::findOnBar(const std::string& stem) {
 void Autoplay::playHair(int style) {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Hair, style), kStepTimeout);
     const size_t start = 0; // the scene's lines begin with its scene line
-    wait(1.6f);
+    // The first hint shows 1.7 s after the scene opens.
+    wait(2.0f);
     int idle = 0;
     // A step is what the scene asks for at a time: an attempt the scene answers with nothing new
     // (no hint, pulse, still or picture line) is tried again as the same step.
     int step = 1, attempts = 0;
+    // The trace line where the current step began: a hint since then is the step's own.
+    size_t stepMark = start;
     const eng::Vec2 decorPlace = kDecorPlaces[std::clamp(style, 1, 5) - 1];
     for (;;) {
         // The finish line is also among the applause voices of every celebration; the finish itself
@@ -582,17 +625,24 @@ void Autoplay::playHair(int style) {
         if (++attempts > 400) stuck("the hairstyle does not finish");
         const size_t before = traceMark();
         auto pulses = pulsing(start);
-        std::vector<eng::Vec2> hint = hintSince(start);
+        std::vector<eng::Vec2> hint = hintSince(stepMark);
+        const bool hinted = hint.size() >= 2;
         std::string item;
         for (const auto& [name, place] : pulses)
             if (name != "indicatorSprite" && showing(name)) item = name;
         if (!item.empty() && isWashingTool(item)) {
             // Off the bar straight up, then to and fro over the hair until the scene stops the pulse.
-            eng::Vec2 from = centre(item);
             // The hand ends on the hair, not always where a tool works on every style's hair.
             eng::Vec2 over = kOverHair;
-            press(from);
-            moveTo({from.x, kOffBar}, 1);
+            if (hinted) {
+                press(hint.front());
+                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+            } else {
+                noHint(step);
+                eng::Vec2 from = centre(item);
+                press(from);
+                moveTo({from.x, kOffBar}, 1);
+            }
             // Done when the scene stops its pulse, celebrates, or wants another item; the scene may
             // also only tell at the touch's end, so the rub ends after a long while in any case.
             size_t mark = traceMark();
@@ -612,31 +662,46 @@ void Autoplay::playHair(int style) {
         } else if (item == "combItem" || showing("arrowDownGuide") || showing("arrowLeftGuide")) {
             // A stroke along the checkpoints while an arrow shows the way (before any item that pulses
             // meanwhile), from the comb on the bar or from the first checkpoint.
-            eng::Vec2 first = centre("strokeStartDot");
-            press(item == "combItem" ? centre("combItem") : first);
-            moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
+            if (hinted) {
+                size_t pressed = traceMark();
+                press(hint.front());
+                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+                // A hand that only brings the comb to the stroke's start leaves the rest to the arrow
+                // on screen (along the stroke's checkpoints).
+                if (traceSince(pressed, "trace picture hairSprite ").empty() &&
+                    (showing("arrowDownGuide") || showing("arrowLeftGuide")))
+                    moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
+            } else {
+                noHint(step);
+                eng::Vec2 first = centre("strokeStartDot");
+                press(item == "combItem" ? centre("combItem") : first);
+                moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
+            }
             release();
         } else if (item == "sprayItem") {
-            eng::Vec2 from = centre(item);
-            press(from);
-            moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
+            if (hinted) {
+                press(hint.front());
+                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+            } else {
+                noHint(step);
+                eng::Vec2 from = centre(item);
+                press(from);
+                moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
+            }
             release();
         } else if (!item.empty()) {
             // A band, rubber or clip: the marker pulses once it is taken; to the marker, else where the
             // hand ends.
-            eng::Vec2 from = centre(item);
+            if (!hinted) noHint(step);
+            eng::Vec2 from = hinted ? hint.front() : centre(item);
             size_t taken = traceMark();
             press(from);
             moveTo({from.x, from.y + 40}, 4);
             auto now = pulsing(taken);
             eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
-                           : hint.size() >= 2           ? hint.back()
+                           : hinted                     ? hint.back()
                                                         : decorPlace;
-            if (!now.count("indicatorSprite") && hint.size() < 2) noHint(step);
-            // A finger on the bar swipes it instead of dropping: a marker just below the bar's edge is
-            // reached from just above it, the item still covering it.
-            const float barTop = engineToDesign({0, eng::TestDriver::worldBoxOf(need("toolBar")).maxY()}).y;
-            to.y = std::max(to.y, barTop + kAboveBar);
+            // Straight to the marker, even one inside the bar's touch strip: the item follows the finger.
             moveAlong({to});
             release();
         } else {
@@ -667,6 +732,7 @@ void Autoplay::playHair(int style) {
             if (startsWith(l, "trace hint ") || startsWith(l, "trace pulse ") ||
                 startsWith(l, "trace still ") || startsWith(l, "trace picture hairSprite ")) {
                 ++step;
+                stepMark = k;
                 break;
             }
         }

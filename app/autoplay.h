@@ -58,8 +58,11 @@ class Autoplay {
     std::vector<std::string> traceSince(size_t& seen, std::string_view prefix) const;
     bool heardSince(size_t& seen, std::string_view file) const;
     size_t traceMark() const { return lines_.size(); }
-    // The points of the last hint run since mark (design units), empty when none showed.
+    // Where the drawn fingertip of the hint hand is along the last hint run since mark (design units),
+    // empty when none showed: the child follows the fingertip, not the numbers the scene moved the hand by.
     std::vector<eng::Vec2> hintSince(size_t mark) const;
+    // The fingertip of the hand picture moved to a hand place, as the hand is mirrored and turned now.
+    eng::Vec2 fingertipAt(eng::Vec2 handPlace) const;
     void waitForHint(size_t mark, float seconds, std::vector<eng::Vec2>& out);
     void noHint(int step);
     [[noreturn]] void stuck(const std::string& what);
@@ -78,15 +81,16 @@ class Autoplay {
     // --- tools ---
     eng::Vec2 centre(std::string_view name);
     bool showing(std::string_view name) const;
-    void rubTool(std::string_view tool, eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& done);
-    void carryTool(std::string_view tool, eng::Vec2 to);
-    void carryPairs(const std::vector<eng::Vec2>& hint, std::initializer_list<const char*> tools);
+    // Presses at from (where the tool should be) and rubs it between a and b until done.
+    void rubTool(eng::Vec2 from, std::string_view what, eng::Vec2 a, eng::Vec2 b,
+                 const std::function<bool()>& done);
+    void carryPairs(const std::vector<eng::Vec2>& hint);
     // The mark of the trace just before the page turned.
     size_t nextPage(int step);
     // The trace mark once the last target was worked.
-    size_t workTipOver(std::string_view tool, std::string_view tip, std::string_view pulsePrefix,
-                       float holdSeconds);
-    void pluckHairs();
+    size_t workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
+                       std::string_view pulsePrefix, float holdSeconds);
+    void pluckHairs(eng::Vec2 from);
     // The nodes pulsing now (a pulse line not followed by a still line since from), with their places.
     std::map<std::string, eng::Vec2> pulsing(size_t from) const;
     void swipeBar(float x0, float x1);
@@ -109,6 +113,7 @@ class Autoplay {
     bool down_ = false;
     uint64_t frames_ = 0;
     std::vector<std::string> noHints_; // every step played without a hint, once each
+    eng::Vec2 fingertip_;              // from the hand picture's centre, design units y up (manifest)
 };
 
 // Design units (y up, 768 x 1024) to engine coordinates of the running window, and back.

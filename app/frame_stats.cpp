@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace player {
 namespace {
@@ -72,6 +73,15 @@ void FrameStats::add(const std::string& scene, const eng::FrameTimes& t) {
     it->times[1].add(t.draw);
     it->times[2].add(t.whole);
     if (t.drawCalls >= 0) it->drawCalls.add(t.drawCalls);
+    all_.add(t.whole);
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        entryFramesLeft_ = kEntryFrames;
+    }
+    if (entryFramesLeft_ > 0) {
+        --entryFramesLeft_;
+        entries_.add(t.whole);
+    }
 }
 
 std::string FrameStats::table() const {
@@ -85,6 +95,12 @@ std::string FrameStats::table() const {
                           h.quantile(0.99) * 1e3, h.max() * 1e3, (unsigned long long)h.overBudget());
         }
     }
+    const std::pair<const char*, const TimeHistogram*> totals[] = {{"all scenes", &all_},
+                                                                   {"scene entries", &entries_}};
+    for (const auto& [name, h] : totals)
+        out += format("%-24s %-6s %8llu %10.3f %10.3f %10.3f %8llu\n", name, kRowNames[2],
+                      (unsigned long long)h->count(), h->quantile(0.5) * 1e3, h->quantile(0.99) * 1e3,
+                      h->max() * 1e3, (unsigned long long)h->overBudget());
     bool counted = false;
     for (const auto& s : scenes_) counted = counted || s.drawCalls.count() > 0;
     if (!counted) return out;
@@ -118,7 +134,16 @@ std::string FrameStats::json() const {
                           (unsigned long long)c.count(), c.quantile(0.5), c.quantile(0.99), c.max());
         out += "}";
     }
-    out += "\n  ]\n}\n";
+    out += "\n  ]";
+    const std::pair<const char*, const TimeHistogram*> totals[] = {{"all_scenes", &all_},
+                                                                   {"scene_entries", &entries_}};
+    for (const auto& [name, h] : totals)
+        out +=
+            format(",\n  \"%s\": {\"frames\": %llu, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, "
+                   "\"over_budget\": %llu}",
+                   name, (unsigned long long)h->count(), h->quantile(0.5) * 1e3, h->quantile(0.99) * 1e3,
+                   h->max() * 1e3, (unsigned long long)h->overBudget());
+    out += "\n}\n";
     return out;
 }
 

@@ -53,8 +53,11 @@ class CountHistogram {
 
 class FrameStats {
   public:
+    // The frames that count as a scene's entry: the first ones after the running scene changed.
+    static constexpr int kEntryFrames = 3;
     void add(const std::string& scene, const eng::FrameTimes& times);
-    // One block per scene in the order they first ran, three rows each.
+    // One block per scene in the order they first ran, three rows each; then the whole frames of every
+    // scene, and those of the scene entries alone.
     std::string table() const;
     std::string json() const;
     bool empty() const { return scenes_.empty(); }
@@ -66,6 +69,9 @@ class FrameStats {
         CountHistogram drawCalls;           // per drawn frame, where the device counts them
     };
     std::vector<Scene> scenes_;
+    TimeHistogram all_, entries_; // whole frames
+    std::string lastScene_;
+    int entryFramesLeft_ = 0;
 };
 
 } // namespace player

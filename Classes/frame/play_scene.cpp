@@ -20,6 +20,8 @@ namespace solvane {
 namespace {
 
 constexpr float kTouchOnDelay = 1.3f;
+// Seconds without a touch or a hint after which the current step's hint shows again.
+constexpr int kGuideAgainSeconds = 10;
 constexpr int kBackMenuZ = 50;
 constexpr int kBackMenuItemTag = 1001;
 constexpr float kBackItemHeightFactor = 0.8f;
@@ -66,6 +68,7 @@ void PlayScene::startFrame() {
     scheduleOnce(&PlayScene::SetTouchOn, kTouchOnDelay);
     scheduleHint(traits_.firstHintDelay);
     if (traits_.idlePrompt) schedule(&PlayScene::idel_Sound, kIdlePromptSeconds);
+    schedule(&PlayScene::guideAgainTick, 1.0f);
 }
 
 void PlayScene::applySoundSwitch() {
@@ -165,6 +168,16 @@ void PlayScene::Hide_indcator() {
     if (indicatorSprite) indicatorSprite->setPosition(kIndicatorParked);
 }
 
+void PlayScene::guideAgainTick() {
+    if (isLeaving_ || isToolHeld != 0 || (hintHand && hintHand->isVisible())) {
+        quietTicks_ = 0;
+        return;
+    }
+    if (++quietTicks_ < kGuideAgainSeconds) return;
+    quietTicks_ = 0;
+    if (guideAgainWanted()) hend_move();
+}
+
 void PlayScene::scheduleHint(float delay) {
     scheduleOnce(&PlayScene::hend_move, delay);
 }
@@ -179,6 +192,7 @@ void PlayScene::playHintMoves(std::span<const eng::Vec2> fromTo) {
 
 void PlayScene::runHint(std::span<const eng::Vec2> designPoints, bool pairs) {
     if (!hintHand || designPoints.empty()) return;
+    quietTicks_ = 0;
     eng::trace::hint(hintHand, designPoints);
     eng::Vec2 start = design(designPoints.front());
     hintHand->setPosition(start);

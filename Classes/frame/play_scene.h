@@ -100,6 +100,9 @@ class PlayScene : public eng::Layer {
     void view_scale_Set();
     // The scene's hint sequence; always started through scheduleHint.
     virtual void hend_move() {}
+    // Once a second: after kGuideAgainSeconds with neither a touch nor a hint, the current step's hint
+    // (and its voice line) again, for a child who is stuck.
+    void guideAgainTick();
 
     const FrameTraits& frameTraits() const { return traits_; }
 
@@ -120,6 +123,10 @@ class PlayScene : public eng::Layer {
     void addFrameButton(eng::Node* button);
     // Silences the idle prompt; the spa holds a tool.
     virtual bool idleBusy() const { return isToolHeld != 0; }
+    // Whether the hint of the current step still helps: its step is open and the scene not finished.
+    virtual bool guideAgainWanted() const { return false; }
+    // Every touch that begins or moves: the child acts, the quiet count starts again.
+    void noteChildActs() { quietTicks_ = 0; }
     // Where partical1 shows; the hair scenes choose from their tool and step state.
     virtual PopBurst popBurstPlace() const;
 
@@ -164,6 +171,7 @@ class PlayScene : public eng::Layer {
     std::array<unsigned, kMaxRubSlots> ownRubSoundIds_{};
     std::vector<eng::WeakPtr<eng::Node>> extraButtons_;
     bool isLeaving_ = false;
+    int quietTicks_ = 0; // seconds without a touch or a hint
 };
 
 } // namespace solvane

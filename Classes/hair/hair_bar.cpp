@@ -34,6 +34,7 @@ bool isOneOf(int value, std::span<const int> values) {
 
 void HairScene::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     touchPoint = touches.front()->location;
     if (!touchOnBar()) return;
     barTouchStart();
@@ -41,6 +42,7 @@ void HairScene::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 
 void HairScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     const eng::Touch& touch = *touches.front();
     touchPoint = touch.location;
     if (traits_.writesDiagnostics)

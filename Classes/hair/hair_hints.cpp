@@ -34,6 +34,11 @@ void HairScene::hend_move() {
     playHintPath(std::span<const eng::Vec2>(row->points.data(), size_t(row->pointCount)));
 }
 
+// Until the last wedding bow: every step but the hidden hand's (5) and the cleared one (0) has a hint.
+bool HairScene::guideAgainWanted() const {
+    return hintStep != 0 && hintStep != 5 && isWeddingBowStepDone == 0 && isFinishPending == 0;
+}
+
 void HairScene::indicator() {
     for (const PhasePoint& p : style_.indicatorPoints) {
         if (p.phase != bandClipPhase) continue;

@@ -45,6 +45,7 @@ class HairScene : public PlayScene {
     void woter_drop_Pos();
     void hari_Change();
     void hend_move() override;
+    bool guideAgainWanted() const override;
     void indicator();
     void shampoo_sound();
     void Restart_Hair_Style();

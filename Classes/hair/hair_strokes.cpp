@@ -41,7 +41,10 @@ void HairScene::moveStroke(const eng::Touch& touch) {
         stop_hand();
     }
     stop_hand();
-    if (strokeCounter % 2 == 0 && sceneBox(strokeStartDot).containsPoint(finger)) {
+    // A stroke begun on the start checkpoint counts even when the first movement already left it.
+    const eng::Rect startBox = sceneBox(strokeStartDot);
+    if (strokeCounter % 2 == 0 &&
+        (startBox.containsPoint(finger) || startBox.containsPoint(touch.previous))) {
         eng::AudioEngine::instance().stopEffect(voiceEffectId);
         toolEffectId = playIf("Fingure hair touch tap.mp3");
         strokeCounter += 1;

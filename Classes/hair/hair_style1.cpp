@@ -106,10 +106,12 @@ constexpr auto kKeepTurn = std::nullopt;
 
 // clang-format off
 // Washing, the first comb strokes and decoration: every style's steps 1 to 10 and 27 to 29.
+// The points are places of the hand sprite, whose fingertip is drawn 87 left of and 50 above it. The
+// dryer's run starts with the hand on screen and the fingertip on the dryer lying on the bar.
 constexpr HintRow kSharedHints[] = {
     {1,  nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 2, {{{154, 141}, {449, 441}}}},
     {4,  "need hair dryer plz.mp3", Voice::Finish, Voice::Dryer, Flip::Keep, kKeepTurn, false, 7,
-         {{{749, 74}, {366, 592}, {328, 335}, {464, 615}, {473, 256}, {570, 579}, {617, 303}}}},
+         {{{627, 50}, {366, 592}, {328, 335}, {464, 615}, {473, 256}, {570, 579}, {617, 303}}}},
     {5,  nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 0, {}},
     {6,  nullptr, Voice::None, Voice::None, Flip::Keep, 0.0f, false, 3, {{{156, 85}, {310, 420}, {325, 290}}}},
     {7,  nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 2, {{{410, 434}, {409, 293}}}},

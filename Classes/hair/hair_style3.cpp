@@ -82,9 +82,11 @@ constexpr HintRow kHints[] = {
     {12, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 2, {{{161, 592}, {244, 588}}}},
     {13, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 3, {{{231, 574}, {294, 555}, {347, 592}}}},
     {14, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 3, {{{288, 643}, {268, 580}, {308, 523}}}},
-    {15, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 3, {{{458, 711}, {481, 637}, {437, 591}}}},
-    {16, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 3, {{{276, 810}, {258, 747}, {299, 692}}}},
-    {17, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 2, {{{362, 55}, {454, 682}}}},
+    // Stroke 19 runs on the right of the hair: its path is the unmirrored hand's, stroke 21's the
+    // mirrored one's again, and from the first band on the unmirrored hand's.
+    {15, nullptr, Voice::None, Voice::None, Flip::Off,  kKeepTurn, false, 3, {{{458, 711}, {481, 637}, {437, 591}}}},
+    {16, nullptr, Voice::None, Voice::None, Flip::On,   kKeepTurn, false, 3, {{{276, 810}, {258, 747}, {299, 692}}}},
+    {17, nullptr, Voice::None, Voice::None, Flip::Off,  kKeepTurn, false, 2, {{{362, 55}, {454, 682}}}},
     {18, "put the rubberbands.mp3", Voice::Step, Voice::Step, Flip::Keep, kKeepTurn, false, 2, {{{362, 55}, {343, 667}}}},
     {19, "put the rubberbands.mp3", Voice::Step, Voice::Step, Flip::Keep, kKeepTurn, false, 2, {{{702, 71}, {450, 669}}}},
     {20, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 3, {{{387, 678}, {441, 709}, {506, 678}}}},

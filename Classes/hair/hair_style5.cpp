@@ -8,7 +8,9 @@ namespace {
 
 constexpr HairTraits kTraits = [] {
     HairTraits t = kLaterStyleTraits;
-    t.barDrag = BarDrag::SwipeOnly;
+    // A tool taken from the bar follows the finger at once, so a drop marker inside the bar's touch strip
+    // is reached by a straight drag.
+    t.barDrag = BarDrag::ToolFollowsOnBar;
     t.hairDoneAtTouchEnd = HairDoneAtTouchEnd::Nothing;
     t.leftArrowBaseScale = false;
     return t;

@@ -22,6 +22,10 @@ constexpr eng::Vec2 kWaterDropPlaces[30] = {
 
 constexpr eng::Vec2 kBottleHome{70, 190}, kBottleShadowHome{99, 141};
 constexpr eng::Vec2 kShowerHome{322, 65};
+// The held shower stands this far from the finger; the foot of its head ("Shower2Bignew.png") is this
+// far from its centre, design units y up.
+constexpr eng::Vec2 kShowerHeadShift{200, -40};
+constexpr eng::Vec2 kShowerNozzle{-132, 20};
 constexpr eng::Vec2 kDryerPutBack{570, 88}; // not where it was created
 
 eng::AudioEngine& audio() {
@@ -98,18 +102,19 @@ void HairScene::moveShower() {
     const float x = touchPoint.x, y = touchPoint.y;
     showerHead->setZOrder(100);
     park(showerItem);
-    showerHead->setPosition(x + 200 * bx, y - 40 * by);
-    showerHitArea->setPosition(x - 124 * bx, y + 104 * by);
-    showerParticles->setPosition(x - 220 * bx, y + 100 * by);
+    showerHead->setPosition(x + kShowerHeadShift.x * bx, y + kShowerHeadShift.y * by);
     if (boxesMeet(showerHead, showerLimit)) {
         // At the left edge the head stops and only follows the finger up and down.
         const float headDrop = traits_.showerEdgeOffsetUnscaled ? 40 : 40 * by;
         showerHead->setZOrder(100);
         park(showerItem);
         showerHead->setPosition(400 * bx, y - headDrop);
-        showerHitArea->setPosition(80 * bx, y + 104);
-        showerParticles->setPosition(150 * bx, y + 100 * by);
     }
+    // The water falls from the drawn head, wherever the shower is.
+    const eng::Vec2 nozzle{showerHead->position().x + kShowerNozzle.x * bx,
+                           showerHead->position().y + kShowerNozzle.y * by};
+    showerHitArea->setPosition(nozzle);
+    showerParticles->setPosition(nozzle);
     if (toolSoundStarted == 0) {
         if (music == 1) {
             audio().stopEffect(showerSoundId);

@@ -176,10 +176,15 @@ void Main_Screen::build() {
 
 // --- attention cycle, voice, particles -------------------------------------------------------------
 
-void Main_Screen::pulse(eng::Node* button) {
-    const float m = meanScale();
-    button->runAction(eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
-                                     eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)}));
+void Main_Screen::pulse(eng::Node* button, eng::RefPtr<eng::Action>& kept) {
+    if (kept) {
+        button->stopAction(kept.get()); // a pulse still running starts again
+    } else {
+        const float m = meanScale();
+        kept = eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
+                              eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)});
+    }
+    button->runAction(kept);
 }
 
 void Main_Screen::Button_Animation() {
@@ -189,14 +194,14 @@ void Main_Screen::Button_Animation() {
         break;
     case 2:
         buttonAnimationStep = 3;
-        pulse(languageButton);
+        pulse(languageButton, languagePulse);
         break;
     case 3:
         buttonAnimationStep = 4;
         break;
     default:
         buttonAnimationStep = 1;
-        pulse(playButton);
+        pulse(playButton, playPulse);
         break;
     }
 }

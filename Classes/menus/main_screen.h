@@ -55,7 +55,9 @@ class Main_Screen : public eng::Layer {
   private:
     void build();
     void openLanguagePopup();
-    void pulse(eng::Node* button);
+    // The button's attention pulse; made once and run again at each pulse, so the idle title's cycle
+    // creates nothing.
+    void pulse(eng::Node* button, eng::RefPtr<eng::Action>& kept);
     void playPanelClick(bool stopPrevious);
     void toggleSettingPanel();
     void toggleSound();
@@ -71,6 +73,7 @@ class Main_Screen : public eng::Layer {
     eng::Vec2 titleTarget;
     eng::Sprite* playButton = nullptr;
     eng::Sprite* languageButton = nullptr;
+    eng::RefPtr<eng::Action> playPulse, languagePulse;
     eng::ParticleSystem* popParticles = nullptr;
     int buttonAnimationStep = 1;
     eng::Vec2 touchPoint;

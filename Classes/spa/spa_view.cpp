@@ -45,6 +45,10 @@ void park(eng::Node* node, Vec2 where = kParked) {
 }
 
 constexpr Vec2 kShowerHeadPlace{695, -90};
+// The shower in the hand stands this far right of the finger; its nozzle (the foot of its head,
+// "Shower2Big.png") is this far from its centre, design units y up.
+constexpr float kShowerInHandShift = 150;
+constexpr Vec2 kShowerNozzle{-108, 38};
 constexpr Vec2 kSpongePlace{187, 136};
 constexpr Vec2 kSpongeSlideTo{150, 136};
 constexpr Vec2 kCreamApplierPlace{215, 170};
@@ -57,6 +61,7 @@ constexpr Vec2 kAcneRemoverPlace{390, 122};
 constexpr Vec2 kAcneRemoverTipPlace{286, 97};
 constexpr Vec2 kPluckerPlace{404, 130};
 constexpr Vec2 kPluckerTipPlace{50, 135};
+constexpr float kPluckerRide = 70; // design units the held tweezers ride above the finger
 constexpr Vec2 kNextArrowPlace{700, 300};
 constexpr Vec2 kPrevArrowPlace{100, 300};
 constexpr Vec2 kNextButtonPlace{701, 947};
@@ -113,6 +118,7 @@ constexpr int kPageZ = 21;
 constexpr eng::Color3B kPanelColour{100, 100, 100};
 constexpr eng::Color3B kPageColours[4] = {{255, 40, 30}, {100, 255, 40}, {40, 10, 255}, {100, 80, 255}};
 constexpr int kPageCount = 4;
+constexpr int kPageArrowPulseTag = 0x5a4e; // the page arrow's pulse, stopped alone at a page turn
 
 // --- tools, masks, sounds ---------------------------------------------------------------------------
 
@@ -345,6 +351,10 @@ void Spa_view::createSprites() {
     createRows(kShelfRows);
     createToolPanel();
     createRows(kToolRows);
+    // The points where the remover and the tweezers act are hit areas, not drawn: the tools' own pictures
+    // show their tips.
+    acneRemoverTip->setOpacity(0);
+    pluckerTip->setOpacity(0);
 
     showerWaterArea->setAnchorPoint({0.6f, 0.85f});
     auto water = eng::ParticleSystem::create("my_Shower.plist");
@@ -413,6 +423,7 @@ void Spa_view::tapSound() {
 
 void Spa_view::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     touchPoint = convertToNodeSpace(touches.front()->location);
     const Vec2 p = touchPoint;
 
@@ -554,6 +565,7 @@ void Spa_view::putPatchesBack(Target left, Target right) {
 }
 
 void Spa_view::turnForward() {
+    stopPageArrowPulse();
     auto& a = audio();
     switch (currentPage) {
     case 1:
@@ -623,6 +635,7 @@ void Spa_view::turnForward() {
 }
 
 void Spa_view::turnBack() {
+    stopPageArrowPulse();
     switch (currentPage) {
     case 2:
         park(prevArrow);
@@ -675,6 +688,7 @@ void Spa_view::turnBack() {
 
 void Spa_view::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     if (touches.empty()) return;
+    noteChildActs();
     touchPoint = touches.front()->location;
     ENG_LOG("X Location = %f, X Location =%f", double(touchPoint.x), double(touchPoint.y));
 
@@ -729,6 +743,7 @@ void Spa_view::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
         Display_btn_all();
     }
     testCompletion();
+    pulsePageArrow();
 }
 
 void Spa_view::releaseTool() {
@@ -877,16 +892,17 @@ void Spa_view::moveShower() {
     const float bx = baseScaleX(), by = baseScaleY();
     const float x = touchPoint.x, y = touchPoint.y;
     park(showerHead);
-    showerInHand->setPosition(x + 150 * bx, y);
-    showerWaterArea->setPosition(x - 200 * bx, y + 120 * by);
-    showerWater->setPosition(x - 200 * bx, y + 130 * by);
-    // Pulled to the left edge, the shower jumps to a fixed place and its water misses the face; the 40
-    // and 104 are window units.
+    showerInHand->setPosition(x + kShowerInHandShift * bx, y);
+    // The water falls from the drawn head of the shower in the hand.
+    showerWaterArea->setPosition(x + (kShowerInHandShift + kShowerNozzle.x) * bx, y + kShowerNozzle.y * by);
+    showerWater->setPosition(showerWaterArea->position());
+    // Pulled to the left edge, the shower jumps to a fixed place (the 40 is window units) and stops
+    // spraying: no water is drawn, none rinses.
     if (overlaps(showerInHand, showerSnapStrip)) {
         park(showerHead);
         showerInHand->setPosition(400 * bx, y - 40);
-        showerWaterArea->setPosition(80 * bx, y + 104);
-        showerWater->setPosition(80 * bx, y + 100 * by);
+        park(showerWaterArea);
+        park(showerWater);
     }
     if (showerSoundStarted == 0) {
         stopEffectId(showerVoiceId);
@@ -1079,6 +1095,11 @@ void Spa_view::releaseCucumber(bool left) {
         stopEffectId(eyeVoiceId);
     }
     if (leftCucumberPlaced == 0 && rightCucumberPlaced == 0 && eyeState != 2) Eye_animation();
+    // Both slices on: the shower takes them off, and the hand and the voice say so.
+    if (leftCucumberPlaced != 0 && rightCucumberPlaced != 0 && cucumbersDone == 0) {
+        hintStep = 2;
+        scheduleHint(1.0f);
+    }
 }
 
 void Spa_view::removeCucumber() {
@@ -1187,6 +1208,7 @@ void Spa_view::removepach() {
     if (currentPage == 3) Partical();
     patchesDone = 1;
     Display_btn_all();
+    pulsePageArrow();
 }
 
 // --- pimples
@@ -1281,7 +1303,9 @@ void Spa_view::movePlucker() {
     // The pick-up jump would pull the tweezers back to the panel while the finger carries them.
     plucker->stopAllActions();
     plucker->setPosition(touchPoint);
-    pluckerTip->setPosition(x - 80 * bx, y + 80 * by);
+    // The drawn tips of the tweezers riding above the finger (their picture's tips are 80 left of and 80
+    // above its centre): where they pull.
+    pluckerTip->setPosition(x - 80 * bx, y + (kPluckerRide + 80) * by);
 
     for (size_t k = 0; k < browHairsA.size(); ++k) {
         eng::Sprite* a = browHairsA[k];
@@ -1295,13 +1319,13 @@ void Spa_view::movePlucker() {
         if (onA && pluckerOnHair == 1 && a->opacity() == 255) {
             scheduleOnce(&Spa_view::Eye_hair_removerL, 0.5f);
         } else {
-            plucker->setPosition(x, y + 70 * by);
+            plucker->setPosition(x, y + kPluckerRide * by);
             park(pluckerPinching);
         }
         if (onB && pluckerOnHair == 1 && b->opacity() == 255) {
             scheduleOnce(&Spa_view::Eye_hair_removerR, 0.5f);
         } else {
-            plucker->setPosition(x, y + 70 * by);
+            plucker->setPosition(x, y + kPluckerRide * by);
             park(pluckerPinching);
         }
         if (stepCelebrated == 0 && hairsPlucked == kReachableHairs) {
@@ -1344,8 +1368,8 @@ void Spa_view::pluckHair(std::array<eng::Sprite*, 4>& family) {
     }
     hair->setOpacity(kPluckedOpacity);
     park(plucker);
-    // 10 window units above the finger.
-    pluckerPinching->setPosition(touchPoint.x, touchPoint.y + 10);
+    // Where the open tweezers rode, so that they close on the hair their tips were on.
+    pluckerPinching->setPosition(touchPoint.x, touchPoint.y + kPluckerRide * baseScaleY());
     playInto(browSoundId, "eyebrow pluking.mp3");
     hair->runAction(eng::moveBy(1.0f, {0, -1500}));
     ++hairsPlucked;
@@ -1365,24 +1389,26 @@ void Spa_view::hend_move() {
         std::array<Vec2, 4> path; // from, to, and for two moves from, to
         int moves;
     };
+    // The points are places of the hand sprite, whose fingertip is drawn 87 left of and 50 above it: each
+    // run starts with the fingertip on its tool and ends with it on the spot the tool is for (the sponge
+    // and the cream applier share step 1; on page 3 step 1 starts on the towel instead).
     static constexpr HintRow kHints[] = {
-        {1, "can you apply the face wash.mp3", &Spa_view::openingVoiceId, {{{213, 120}, {403, 598}}}, 1},
-        {2, "shower plz.mp3", &Spa_view::showerVoiceId, {{{724, 267}, {403, 598}}}, 1},
+        {1, "can you apply the face wash.mp3", &Spa_view::openingVoiceId, {{{302, 100}, {477, 550}}}, 1},
+        {2, "shower plz.mp3", &Spa_view::showerVoiceId, {{{765, 40}, {477, 550}}}, 1},
         {3,
          "can i have the eye mask plz.mp3",
          &Spa_view::eyeVoiceId,
-         {{{498, 151}, {460, 620}, {404, 153}, {336, 618}}},
+         {{{546, 135}, {527, 595}, {480, 140}, {387, 595}}},
          2},
-        {4, "remove the pimples.mp3", &Spa_view::pimpleSoundId, {{{379, 79}, {353, 563}}}, 1},
-        {5, nullptr, nullptr, {{{657, 114}, {328, 594}, {742, 121}, {471, 591}}}, 2},
-        {7, "remove the unwanted hair.mp3", &Spa_view::browSoundId, {{{410, 87}, {351, 672}}}, 1},
+        {4, "remove the pimples.mp3", &Spa_view::pimpleSoundId, {{{477, 72}, {447, 550}}}, 1},
+        {5, nullptr, nullptr, {{{709, 104}, {401, 535}, {767, 105}, {544, 535}}}, 2},
+        {7, "remove the unwanted hair.mp3", &Spa_view::browSoundId, {{{491, 80}, {407, 605}}}, 1},
     };
+    static constexpr std::array<Vec2, 4> kTowelPath = {{{182, 78}, {452, 615}}};
     const HintRow* row = nullptr;
     for (const HintRow& r : kHints)
         if (r.step == hintStep) row = &r;
     if (!row) return;
-    // The shower hint only shows on a face that nothing was rubbed on.
-    if (row->step == 2 && rinseAlpha != 255) return;
 
     if (row->step == 1) {
         if (hintPending == 0 && faceWashDone == 0 && currentPage == 1) {
@@ -1393,7 +1419,30 @@ void Spa_view::hend_move() {
         playInto(this->*row->voiceId, row->voice);
     }
     stop_hand();
-    playHintMoves(std::span<const Vec2>(row->path.data(), size_t(row->moves) * 2));
+    const std::array<Vec2, 4>& path = row->step == 1 && currentPage == 3 ? kTowelPath : row->path;
+    playHintMoves(std::span<const Vec2>(path.data(), size_t(row->moves) * 2));
+}
+
+// The step a repeated hint would show is still open on the page the child is on.
+bool Spa_view::guideAgainWanted() const {
+    switch (hintStep) {
+    case 1:
+        return (currentPage == 1 && faceWashDone == 0) || (currentPage == 2 && creamMaskDone == 0) ||
+               (currentPage == 3 && dryingDone == 0);
+    case 2:
+        return (currentPage == 1 && faceWashDone == 0) ||
+               (currentPage == 2 && (cucumbersDone == 0 || creamMaskDone == 0));
+    case 3:
+        return currentPage == 2 && cucumbersDone == 0;
+    case 4:
+        return currentPage == 3 && pimplesDone == 0;
+    case 5:
+        return currentPage == 3 && patchesDone == 0;
+    case 7:
+        return currentPage == 4 && browsDone == 0;
+    default:
+        return false;
+    }
 }
 
 // --- completion and the way out ----------------------------------------------------------------------------
@@ -1408,6 +1457,29 @@ void Spa_view::testCompletion() {
     scheduleOnce(&Spa_view::finsh_spa_view, 2.0f);
     // The test fails from now on.
     browsDone = 2;
+}
+
+void Spa_view::pulsePageArrow() {
+    const bool pageDone[4] = {faceWashDone != 0, creamMaskDone != 0 && cucumbersDone != 0,
+                              dryingDone != 0 && pimplesDone != 0 && patchesDone != 0, browsDone != 0};
+    if (pageArrowPulsing || currentPage < 1 || currentPage >= kPageCount || !pageDone[currentPage - 1])
+        return;
+    bool laterOpen = false;
+    for (int p = currentPage; p < kPageCount; ++p) laterOpen = laterOpen || !pageDone[p];
+    if (!laterOpen) return;
+    pageArrowPulsing = true;
+    auto bounce = eng::repeatForever(eng::sequence({jellyBounce(), eng::delayTime(0.5f)}));
+    bounce->setTag(kPageArrowPulseTag);
+    nextArrow->runAction(std::move(bounce));
+    eng::trace::pulse(nextArrow, kNextArrowPlace);
+}
+
+void Spa_view::stopPageArrowPulse() {
+    if (!pageArrowPulsing) return;
+    pageArrowPulsing = false;
+    nextArrow->stopActionByTag(kPageArrowPulseTag);
+    setBaseScale(nextArrow);
+    eng::trace::still(nextArrow);
 }
 
 void Spa_view::finsh_spa_view() {

@@ -27,6 +27,7 @@ class Spa_view : public PlayScene {
 
     // --- scheduled members ------------------------------------------------------------------
     void hend_move() override;
+    bool guideAgainWanted() const override;
     void WoterRemover();
     void removeCucumber();
     void Timer_Display();
@@ -65,6 +66,9 @@ class Spa_view : public PlayScene {
     void requestPageHint(bool stepDone, int step);
     void stopStepVoices();
     void testCompletion();
+    // The page arrow pulses while the page's steps are done and a later page has one open.
+    void pulsePageArrow();
+    void stopPageArrowPulse();
 
     // --- tool work while moving -----------------------------------------------------------------
     void prepareMask(bool cream);
@@ -168,6 +172,7 @@ class Spa_view : public PlayScene {
     // --- state --------------------------------------------------------------------------------
     eng::Vec2 touchPoint;
     int currentPage = 1;
+    bool pageArrowPulsing = false;
     int showerState = 0; // 100 while the shower is held
     int heldTool = 0;    // 1 sponge .. 9 plucker
     int randomPick = 0;

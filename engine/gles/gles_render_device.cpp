@@ -41,7 +41,7 @@ class GlesTexture : public Texture {
     PendingPicture pending;
     // What the texture is made again from after a lost context: the picture file's bytes, or the
     // image it was created from, or (a target) its pixels at the last present.
-    std::vector<uint8_t> source;
+    AssetBytes source; // the picture file, kept (a view into the archive) to upload it again on a new context
     Image image;
     // A target's pixels drawn since they were last kept, in target pixels (empty: none).
     PixelBox drawnSinceKept{0, 0, 0, 0};
@@ -328,7 +328,7 @@ void GlesRenderDevice::setOutputSize(int w, int h) {
 
 // --- textures --------------------------------------------------------------------------------------
 
-RefPtr<Texture> GlesRenderDevice::createTexture(const std::vector<uint8_t>& bytes, const std::string& name) {
+RefPtr<Texture> GlesRenderDevice::createTexture(const AssetBytes& bytes, const std::string& name) {
     int w = 0, h = 0;
     PendingPicture pending;
     if (pending.start(bytes, timing_, w, h)) {
@@ -338,7 +338,7 @@ RefPtr<Texture> GlesRenderDevice::createTexture(const std::vector<uint8_t>& byte
         tex->source = bytes;
         return RefPtr<Texture>(tex);
     }
-    Image img = decodePicture(bytes);
+    Image img = decodePicture(bytes.data(), bytes.size());
     if (img.empty()) return nullptr;
     RefPtr<Texture> tex(new GlesTexture(img.width, img.height, false, this));
     auto* t = static_cast<GlesTexture*>(tex.get());
@@ -370,10 +370,11 @@ bool GlesRenderDevice::upload(GlesTexture* tex, const Image& img) {
 // again after a lost context comes from its kept bytes.
 void GlesRenderDevice::ready(GlesTexture* tex) {
     flush();
-    Image img = tex->pending.waiting() ? tex->pending.take() : decodePicture(tex->source);
+    Image img =
+        tex->pending.waiting() ? tex->pending.take() : decodePicture(tex->source.data(), tex->source.size());
     if (img.width != tex->width() || img.height != tex->height() || !upload(tex, img)) {
         ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->label.c_str());
-        tex->source.clear();
+        tex->source = {};
     }
 }
 

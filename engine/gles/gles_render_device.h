@@ -38,7 +38,7 @@ class GlesRenderDevice : public RenderDevice {
     static std::string currentRenderer();
     ~GlesRenderDevice() override;
 
-    RefPtr<Texture> createTexture(const std::vector<uint8_t>& fileBytes, const std::string& name) override;
+    RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) override;
     RefPtr<Texture> createTexture(const Image& image) override;
     RefPtr<Texture> createTarget(int w, int h) override;
     void setTarget(Texture* target) override;

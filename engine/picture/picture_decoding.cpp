@@ -74,13 +74,12 @@ class DecodePool {
         static DecodePool* pool = new DecodePool(4);
         return *pool;
     }
-    std::future<Image> decode(AssetBytes bytes) {
-        std::packaged_task<Image()> task(
-            [b = std::move(bytes)] { return decodePicture(b.data(), b.size()); });
-        std::future<Image> result = task.get_future();
+    template <class Result> std::future<Result> run(std::function<Result()> work) {
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        std::future<Result> result = task->get_future();
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
+            queue_.push_back([task] { (*task)(); });
         }
         wake_.notify_one();
         return result;
@@ -92,7 +91,7 @@ class DecodePool {
     }
     void work() {
         for (;;) {
-            std::packaged_task<Image()> task;
+            std::function<void()> task;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return !queue_.empty(); });
@@ -104,7 +103,7 @@ class DecodePool {
     }
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Image()>> queue_;
+    std::deque<std::function<void()>> queue_;
 };
 
 } // namespace
@@ -159,26 +158,42 @@ Image decodePicture(const uint8_t* bytes, size_t size) {
     return img;
 }
 
-bool PendingPicture::start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h) {
+bool PendingPicture::start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h, Prepare prepare) {
     if (timing == DecodeTiming::AtCreation || !checkedPngSize(bytes.data(), bytes.size(), w, h)) return false;
     if (timing == DecodeTiming::Ahead) {
-        decoding_ = DecodePool::instance().decode(bytes);
+        decoding_ = DecodePool::instance().run<Decoded>(
+            [bytes, prepare = std::move(prepare)] { return decodeAndPrepare(bytes, prepare); });
     } else {
         bytes_ = bytes;
         bytes_.idle(); // read again only at the first draw
+        prepare_ = std::move(prepare);
     }
     return true;
 }
 
-Image PendingPicture::take() {
-    if (decoding_.valid()) return decoding_.get();
-    const AssetBytes bytes = std::move(bytes_);
-    bytes_ = {};
-    return decodePicture(bytes.data(), bytes.size());
+PendingPicture::Decoded PendingPicture::decodeAndPrepare(const AssetBytes& bytes, const Prepare& prepare) {
+    Decoded d{decodePicture(bytes.data(), bytes.size()), nullptr};
+    if (prepare && !d.image.empty()) d.prepared = prepare(d.image);
+    return d;
+}
+
+Image PendingPicture::take(std::shared_ptr<void>* prepared) {
+    Decoded d;
+    if (decoding_.valid()) {
+        d = decoding_.get();
+    } else {
+        const AssetBytes bytes = std::move(bytes_);
+        bytes_ = {};
+        d = decodeAndPrepare(bytes, prepare_);
+        prepare_ = {};
+    }
+    if (prepared) *prepared = std::move(d.prepared);
+    return std::move(d.image);
 }
 
 void PendingPicture::drop() {
     bytes_ = {};
+    prepare_ = {};
     // A worker's result still on its way is let go with the future.
     decoding_ = {};
 }

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -36,17 +38,28 @@ enum class DecodeTiming {
 // creation, so a damaged file is refused there whatever the timing.
 class PendingPicture {
   public:
+    // What a device does with the decoded pixels before it takes them (puts them in its own order,
+    // finds what it keeps of them), on the worker thread when decoded ahead; what it gives back is
+    // handed over with them.
+    using Prepare = std::function<std::shared_ptr<void>(Image&)>;
     // Keeps the bytes (or starts their decoding) and gives the size; false when the picture cannot
     // wait (the caller decodes it at once).
-    bool start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h);
+    bool start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h, Prepare prepare = {});
     bool waiting() const { return !bytes_.empty() || decoding_.valid(); }
-    // The pixels: a worker's result (waiting for it if needed) or decoded now. Empty when broken.
-    Image take();
+    // The pixels: a worker's result (waiting for it if needed) or decoded now, and what the preparation
+    // gave (null without one, or when broken). Empty when broken.
+    Image take(std::shared_ptr<void>* prepared = nullptr);
     void drop();
 
   private:
+    struct Decoded {
+        Image image;
+        std::shared_ptr<void> prepared;
+    };
+    static Decoded decodeAndPrepare(const AssetBytes& bytes, const Prepare& prepare);
     AssetBytes bytes_; // a view: an archived picture stays in the archive's mapping
-    std::future<Image> decoding_;
+    Prepare prepare_;
+    std::future<Decoded> decoding_;
 };
 
 } // namespace eng

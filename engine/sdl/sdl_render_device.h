@@ -4,6 +4,7 @@
 
 #include "core/render.h"
 #include "picture/picture_decoding.h"
+#include "soft_blit.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct SDL_Window;
 namespace eng {
 
 class SdlTexture;
+struct TexturePixels;
 
 class SdlRenderDevice : public RenderDevice {
   public:
@@ -65,16 +67,32 @@ class SdlRenderDevice : public RenderDevice {
     // opaque pictures copied, a covered clear skipped) give its own pixels faster; off, every draw goes
     // the renderer's own way, which is what the shortcuts are compared with.
     void setShortcuts(bool on) { shortcuts_ = on; }
+    // A turned picture is copied once its angle has held for this many frames in a row.
+    static constexpr uint64_t kCopyHoldFrames = 3;
+    // The memory the kept copies of pictures may take, in bytes: scaled ones (pictures stretched once to
+    // the size they are drawn at) and turned ones (pictures whose angle holds).
+    static constexpr size_t kScaledCopyBudget = size_t(32) << 20;
+    static constexpr size_t kTurnedCopyBudget = size_t(20) << 20;
+    // The turned copies made so far.
+    size_t turnedCopiesMade() const { return turnedCopiesMade_; }
+    // The pictures (or their copies' bands) blended straight into the screen's pixels so far.
+    size_t picturesBlittedDirectly() const { return picturesBlitted_; }
 
   private:
     SdlRenderDevice() = default;
     friend class SdlTexture;
     // The picture's SDL texture and what the software shortcuts keep of its pixels.
-    bool fill(SdlTexture* tex, const Image& image);
+    bool fill(SdlTexture* tex, int w, int h, TexturePixels& pixels);
     void decodePending(SdlTexture* tex);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
-    SDL_Texture* scaledCopy(SdlTexture* tex, float w, float h);
-    SDL_Texture* copyAtSize(SdlTexture* tex, int w, int h);
+    struct ScaledCopy;
+    const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);
+    const ScaledCopy* copyAtSize(SdlTexture* tex, int w, int h);
+    // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h inside
+    // the screen, blended straight into the screen's pixels as SDL would; false when it must go through
+    // SDL.
+    bool blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h, Color4B c,
+                        BlendMode b);
     bool crossesEdge(int x, int y, int w, int h) const;
     static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
@@ -91,9 +109,11 @@ class SdlRenderDevice : public RenderDevice {
     // The frame's clear waits for the first draw, which makes it needless when it covers the target.
     void clearIfPending();
     bool evictOldestCopy();
+    bool evictOldestTurnedCopy();
     void dropStaleCopies();
     void textureGone(SdlTexture* tex);
     bool worthDrawing(const Vertex* v, int n) const;
+    void logCopyBudget() const;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // headless only
     SDL_Renderer* renderer_ = nullptr;
@@ -102,7 +122,8 @@ class SdlRenderDevice : public RenderDevice {
     bool decodeOnFirstUse_ = false, decodeAhead_ = false;
     std::set<SdlTexture*> live_;
     struct ScaledCopy {
-        SDL_Texture* tex = nullptr;
+        SDL_Texture* tex = nullptr; // streaming, so that its pixels can be read
+        soft::AlphaRuns runs;
         uint64_t lastUse = 0; // frame
     };
     // Pictures at the sizes they keep being drawn at, by picture and size.
@@ -113,7 +134,8 @@ class SdlRenderDevice : public RenderDevice {
         // blending it skips the clear corners a turned box has.
         struct Band {
             SDL_Texture* tex;
-            int x, y, w, h; // within the turned box
+            int x, y, w, h;       // within the turned box
+            soft::AlphaRuns runs; // empty for a band whose pixels cannot be read
         };
         std::vector<Band> bands;
         size_t pixels = 0;
@@ -124,15 +146,18 @@ class SdlRenderDevice : public RenderDevice {
     using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
     std::map<TurnedKey, TurnedCopy> turned_;
     // Turned draws seen lately without a copy, in a ring that never allocates: a copy is made when a
-    // draw finds itself here from an earlier frame, so a picture that keeps turning costs no memory.
+    // draw finds itself here from each of the last frames, so a picture that keeps turning costs no
+    // memory and no copying.
     struct Sighting {
         TurnedKey key{};
-        uint64_t frame = 0;
+        uint64_t firstFrame = 0, lastFrame = 0; // the frames it has been seen in, without a gap
     };
     std::array<Sighting, 1024> sightings_{};
+    bool heldStill(const TurnedKey& key);
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    size_t turnedCopiesMade_ = 0, picturesBlitted_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;
         int w = 0, h = 0;

@@ -157,8 +157,7 @@ void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, Ble
 void blendStretched(const PixelArea& dst, const Texels& tex, int srcW, int srcH, int x, int y, int w, int h,
                     Color4B colour, BlendMode mode) {
     if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
-    const uint32_t incX = (uint32_t(srcW) << 16) / uint32_t(w);
-    const uint32_t incY = (uint32_t(srcH) << 16) / uint32_t(h);
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
     constexpr int kChunk = 64;
     uint32_t texels[kChunk];
     uint32_t posY = incY / 2;

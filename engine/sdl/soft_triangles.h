@@ -38,6 +38,13 @@ PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targ
 // blitter does.
 void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, BlendMode mode);
 
+// The 16.16 fixed-point step between the texels of neighbouring pixels when src texels are stretched
+// over dst pixels, as the renderer's stretching blitter takes it; the first pixel takes the texel half
+// a step in.
+inline uint32_t stretchStep(int src, int dst) {
+    return (uint32_t(src) << 16) / uint32_t(dst);
+}
+
 // The texture's top-left srcW x srcH texels stretched over the w x h pixels at (x, y) of the target,
 // tinted and blended as the renderer's stretching blitter does (nearest texels stepped in 16.16 fixed
 // point from half a step); the area must hold the rectangle.

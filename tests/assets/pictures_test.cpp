@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,87 @@ TEST_F(Pictures, EveryPictureIsInThePackAndDecodesAtItsSize) {
             EXPECT_GT(px.maxAlpha, 64) << "shows nothing";
         }
     }
+}
+
+// The hint hand's fingertip, where the manifest says it is: the hint paths name points 87 to the right of
+// and 50 below the one the hand means (design units, y up; pixels at base scale), and the sprite's anchor
+// is the picture's centre. The drawn finger ends there, and no part of the hand is cut off by the
+// picture's edges.
+TEST_F(Pictures, HintHandFingertipIsWhereTheManifestSaysAndTheHandIsWhole) {
+    const std::string name = "Pendrik Hand.png";
+    double tx = 0, ty = 0;
+    ASSERT_TRUE(testsupport::manifestPoint(name, "fingertip", tx, ty)) << "the manifest names no fingertip";
+    SDL_Surface* loaded = IMG_Load((packDir() + "/" + name).c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const int w = s->w, h = s->h;
+    EXPECT_DOUBLE_EQ(tx - w / 2.0, -87) << "the fingertip is not 87 left of the centre";
+    EXPECT_DOUBLE_EQ(ty - h / 2.0, -50) << "the fingertip is not 50 above the centre";
+    auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return int(static_cast<const Uint8*>(s->pixels)[y * s->pitch + 4 * x + 3]);
+    };
+    const int px = int(tx), py = int(ty);
+    EXPECT_GE(alpha(px, py), 128) << "nothing is drawn at the fingertip";
+    // The hand is the opaque region around the fingertip (the sparkles stand apart). It points up and to
+    // the left: nothing of it reaches further that way than its outline beyond the tip.
+    std::vector<char> seen(size_t(w * h), 0);
+    std::vector<std::pair<int, int>> todo = {{px, py}};
+    const double dx = -0.435, dy = -0.900; // the pointing direction, pixels y down
+    const double tipReach = tx * dx + ty * dy;
+    double farthest = -1e9;
+    int border = 0;
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (alpha(x, y) < 128 || seen[size_t(y * w + x)]) continue;
+        seen[size_t(y * w + x)] = 1;
+        farthest = std::max(farthest, x * dx + y * dy);
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++border;
+        for (auto [ax, ay] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+            todo.push_back({ax, ay});
+    }
+    SDL_FreeSurface(s);
+    EXPECT_LE(farthest - tipReach, 10) << "the finger reaches beyond the fingertip";
+    EXPECT_EQ(border, 0) << "the hand touches the picture's edge: cut off";
+}
+
+// The spa's head towel is drawn above the forehead's pimples and their markers: where a pimple lies
+// (with its radius and a margin for the marker) the towel picture is clear, so a child sees all ten.
+TEST_F(Pictures, HeadTowelLeavesEveryPimpleInSight) {
+    // The towel as the spa places it: centre (381, 744), scale (1, 0.87); the pimples' places and radii.
+    constexpr double kTowelX = 381, kTowelY = 744, kTowelScaleY = 0.87;
+    struct Pimple {
+        double x, y, r;
+    };
+    constexpr Pimple kPimples[10] = {{437, 710, 18}, {400, 460, 18}, {309, 510, 18}, {326, 570, 18},
+                                     {473, 550, 9},  {441, 560, 9},  {440, 500, 9},  {326, 703, 9},
+                                     {368, 680, 9},  {399, 710, 9}};
+    constexpr double kMarkerMargin = 6;
+    SDL_Surface* loaded = IMG_Load((packDir() + "/Charecter_Towel.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        const Pimple& p = kPimples[i];
+        int worst = 0;
+        const double reach = p.r + kMarkerMargin;
+        for (double dy = -reach; dy <= reach; dy += 1) {
+            for (double dx = -reach; dx <= reach; dx += 1) {
+                // Design (y up) to the towel's pixels (y down).
+                int px = int(std::lround(s->w / 2.0 + (p.x + dx - kTowelX)));
+                int py = int(std::lround(s->h / 2.0 - (p.y + dy - kTowelY) / kTowelScaleY));
+                if (px < 0 || py < 0 || px >= s->w || py >= s->h) continue;
+                worst =
+                    std::max<int>(worst, static_cast<const Uint8*>(s->pixels)[py * s->pitch + 4 * px + 3]);
+            }
+        }
+        EXPECT_LT(worst, 16) << "the head towel covers pimple " << i + 1;
+    }
+    SDL_FreeSurface(s);
 }
 
 TEST_F(Pictures, PackIsSmallEnoughToShip) {

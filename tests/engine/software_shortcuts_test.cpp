@@ -2,6 +2,7 @@
 // into the screen, kept turned copies, opaque pictures copied without blending and the skipped clear
 // under a full-screen picture must leave exactly the pixels the renderer itself would. Each case draws
 // one scene twice, shortcuts on and off, and compares the screens pixel by pixel.
+#include "core/action.h"
 #include "core/director.h"
 #include "core/files.h"
 #include "core/layer.h"
@@ -78,12 +79,11 @@ class SoftwareShortcuts : public ::testing::Test {
     }
     ~SoftwareShortcuts() override { engine.device()->setShortcuts(true); }
 
-    // The screen after two frames drawn with the shortcuts on or off (a turned copy is made on the
-    // second frame an angle holds), nothing moving in between.
+    // The screen after the frames drawn with the shortcuts on or off that make a turned copy and draw
+    // it, nothing moving in between.
     Image screen(bool shortcuts) {
         engine.device()->setShortcuts(shortcuts);
-        Director::instance().drawScene();
-        Director::instance().drawScene();
+        for (uint64_t i = 0; i < SdlRenderDevice::kCopyHoldFrames + 1; ++i) Director::instance().drawScene();
         return engine.device()->readScreen();
     }
     // Pixels that differ between the renderer's own drawing and the shortcuts'.
@@ -178,6 +178,42 @@ TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderers
     EXPECT_EQ(differences(), 0);
 }
 
+// Upright pictures blended straight into the screen run by run (clear runs skipped, opaque ones copied,
+// the rest blended as SDL's per-pixel or modulating blitter would), over pixels of every alpha.
+TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320));
+    sprite(backdrop, {120, 160}, 0);
+    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(60, 48));
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(50, 40, 255));
+    struct Case {
+        Vec2 at;
+        float scale;
+        Color3B tint;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {{60, 60}, 1, {255, 255, 255}, 255},       {{3, 10}, 1, {255, 255, 255}, 255},
+        {{235, 315}, 1, {255, 255, 255}, 255},     {{130.7f, 200.2f}, 1, {255, 255, 255}, 255},
+        {{90, 120}, 1, {255, 140, 20}, 255},       {{170, 80}, 1, {255, 255, 255}, 100},
+        {{120, 250}, 2, {255, 255, 255}, 255},     {{-10, 150}, 1.5f, {255, 255, 255}, 255},
+        {{200, 40}, 1, {90, 200, 255}, 180},       {{100, 100}, 0.6f, {255, 255, 255}, 255},
+        {{150, 200}, 1.7f, {200, 255, 90}, 140},   {{60, 270}, 1.33f, {255, 255, 255}, 255},
+        {{120, 100}, 2, {255, 255, 255}, 160},     {{180, 240}, 0.5f, {120, 255, 255}, 255},
+        {{100, 160}, 1.5f, {255, 255, 255}, 255},  {{40, 40}, 0.5f, {255, 255, 255}, 255},
+        {{200, 200}, 1.25f, {255, 255, 255}, 255},
+    };
+    for (const Case& c : cases)
+        for (const RefPtr<Texture>& tex : {pattern, opaque}) {
+            Sprite* s = sprite(tex, c.at + (tex == opaque ? Vec2{7, 9} : Vec2{}), 0, c.scale);
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+        }
+    const size_t before = engine.device()->picturesBlittedDirectly();
+    EXPECT_EQ(differences(), 0);
+    EXPECT_GT(engine.device()->picturesBlittedDirectly(), before + 2 * std::size(cases))
+        << "not blended directly";
+}
+
 TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
     struct Case {
         Vec2 at;
@@ -190,12 +226,14 @@ TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne
         {{120, 160}, 254, "not quite opaque"},
     };
     const RefPtr<Texture> full = engine.device()->createTexture(patterned(240, 320, 255));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        scene->removeAllChildren();
-        sprite(full, c.at, 0)->setOpacity(c.opacity);
-        EXPECT_EQ(differences(), 0);
-    }
+    const RefPtr<Texture> half = engine.device()->createTexture(patterned(120, 160, 255));
+    for (const Case& c : cases)
+        for (bool stretched : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (stretched ? ", stretched from half the size" : ""));
+            scene->removeAllChildren();
+            sprite(stretched ? half : full, c.at, 0, stretched ? 2.0f : 1.0f)->setOpacity(c.opacity);
+            EXPECT_EQ(differences(), 0);
+        }
 }
 
 TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
@@ -243,4 +281,26 @@ TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
             differing += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
         EXPECT_EQ(differing, 0);
     }
+}
+
+// A picture that sways (the hair under the dryer: turning to 1, -2 and 1 degrees, then resting at 1 for
+// a while, every round) is turned as it is drawn at the angles it passes; only the angle it rests at is
+// copied, once, and the copy is found again every round. A picture held at a new angle is copied once.
+TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
+    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(90, 160));
+    Sprite* hair = sprite(pattern, {120, 160}, 0);
+    hair->setRotation(1);
+    hair->runAction(repeatForever(sequence({rotateTo(0.5f, 1), rotateTo(0.5f, -2), rotateTo(0.5f, 1)})));
+    const size_t before = engine.device()->turnedCopiesMade();
+    for (int frame = 0; frame < 600; ++frame) { // six rounds and a half
+        engine.driver.frame();
+        Director::instance().drawScene();
+    }
+    EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 1) << "copies made while the picture swayed";
+    hair->stopAllActions();
+    hair->setRotation(-1.25f);
+    for (int frame = 0; frame < 30; ++frame) Director::instance().drawScene();
+    EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2);
+    EXPECT_EQ(differences(), 0);
+    EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2) << "the held angle's copy was not kept";
 }

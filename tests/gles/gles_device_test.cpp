@@ -173,10 +173,10 @@ TEST_F(GlesDevice, PicturesAreDecodedOnceAndATextureMayOutliveItsDevice) {
     Image img{3, 2, std::vector<uint8_t>(24, 0)};
     img.rgba[0] = 255, img.rgba[3] = 255;
     const std::vector<uint8_t> png = encodePng(img);
-    auto pic = device->createTexture(png, "dot.png");
+    auto pic = device->createTexture(eng::AssetBytes(png), "dot.png");
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width(), 3);
-    EXPECT_EQ(device->createTexture(std::vector<uint8_t>{1, 2, 3}, "broken.png"), nullptr);
+    EXPECT_EQ(device->createTexture(eng::AssetBytes(std::vector<uint8_t>{1, 2, 3}), "broken.png"), nullptr);
     device.reset();
     pic = nullptr; // released after the device: forgotten, not deleted on a dead device
 }

@@ -3,7 +3,11 @@
 // wedding bows swapped, the bar held or swiped just short. Depends on the hair fixture.
 #include "hair_fixture.h"
 
+#include "support/pack.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace hairtest;
 
@@ -321,6 +325,65 @@ TEST_F(Style1Edges, WithTheSoundOffEverythingWorksInSilence) {
     stroke(kComb);
     EXPECT_EQ(lastPicture(), style1Picture(2));
     EXPECT_TRUE(effectsPlayed().empty());
+}
+
+// --- where the shower acts ----------------------------------------------------------------------------
+
+// The held shower's water (its particles and the jet that rinses) comes from the nozzle its picture
+// draws (the manifest's point), over the hair and at the left edge where the head stops.
+TEST_F(Style1Edges, TheShowerWaterFallsFromTheDrawnHead) {
+    openHair(1);
+    rubShampoo(256).release();
+    step(0.6f);
+    double nx = 0, ny = 0;
+    ASSERT_TRUE(testsupport::manifestPoint("Shower2Bignew.png", "nozzle", nx, ny));
+    for (Vec2 at : {kOverHair, Vec2{30, 420}}) {
+        SCOPED_TRACE(at.x);
+        Finger f = finger();
+        f.press(kShower);
+        moveOnce(f, {kShower.x, 300});
+        f.moveTo(at, 8);
+        const eng::Sprite* head = sprite("showerHead");
+        const eng::Rect box = testsupport::worldBox(head);
+        const eng::Size px = head->contentSize();
+        const Vec2 nozzle{float(box.midX() + (nx - px.width / 2) * box.size.width / px.width),
+                          float(box.midY() + (px.height / 2 - ny) * box.size.height / px.height)};
+        for (const char* water : {"showerParticles", "showerHitArea"}) {
+            const Vec2 p = named(water)->position();
+            EXPECT_LT(std::hypot(p.x - nozzle.x, p.y - nozzle.y), 8.0f)
+                << water << " at " << p.x << ", " << p.y;
+        }
+        f.release();
+        step(0.3f);
+    }
+}
+
+// --- guidance that comes back ------------------------------------------------------------------------
+
+// Left alone, the child is shown the current step again every 10 s after the last hint; a touch starts
+// the quiet count again, and the hint stops as soon as the child works.
+TEST_F(Style1Edges, LeftAloneTheHintComesBackEveryTenSecondsUntilTheChildActs) {
+    openHair(1);
+    step(0.2f);
+    ASSERT_EQ(hintRuns(), 1u) << "the first hint, 1.7 s in";
+    step(9.5f);
+    EXPECT_EQ(hintRuns(), 1u) << "not before 10 s of quiet";
+    step(1.5f);
+    EXPECT_EQ(hintRuns(), 2u) << "again after 10 s";
+    EXPECT_EQ(lastHint(), "154 141 449 441") << "the same step's hint: the bottle to the hair";
+    // A touch (off the bar, on the bride) restarts the count.
+    step(6.0f);
+    finger().press({380, 700}).release();
+    step(6.0f);
+    EXPECT_EQ(hintRuns(), 2u) << "6 s after a touch is not yet quiet enough";
+    step(5.0f);
+    EXPECT_EQ(hintRuns(), 3u);
+    // Working the shampoo hides the hand at once, and the foam is progress: no hint while rubbing.
+    Finger f = rubShampoo(40);
+    EXPECT_FALSE(sprite("hintHand")->isVisible());
+    for (int i = 0; i < 15 * 60; ++i) moveOnce(f, i % 2 == 0 ? kOverHair : Vec2{420, 380});
+    EXPECT_EQ(hintRuns(), 3u) << "a child at work is not interrupted";
+    f.release();
 }
 
 } // namespace

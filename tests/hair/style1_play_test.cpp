@@ -57,7 +57,7 @@ TEST_F(Style1Play, FromTheBottleToTheWeddingBowAndTheFinishVoice) {
     EXPECT_TRUE(onScreen(sprite("waterDrops1"))) << "drops cover the hair";
     step(0.6f);
     EXPECT_TRUE(heard("need hair dryer plz.mp3"));
-    EXPECT_EQ(lastHint(), "749 74 366 592 328 335 464 615 473 256 570 579 617 303");
+    EXPECT_EQ(lastHint(), "627 50 366 592 328 335 464 615 473 256 570 579 617 303");
     EXPECT_EQ(sprite("dryerItem")->opacity(), 255);
 
     dry(255).release();

@@ -30,7 +30,7 @@ TEST_F(StyleEdges, TheDimmedDryerIsTakenWithoutEffectFromStyle2On) {
     }
 }
 
-TEST_F(StyleEdges, TheCombFollowsTheFingerOverTheBarExceptInStyles4And5) {
+TEST_F(StyleEdges, TheCombFollowsTheFingerOverTheBarInEveryStyle) {
     auto diagnostics = [&] {
         int n = 0;
         for (auto& l : log.lines())
@@ -44,7 +44,7 @@ TEST_F(StyleEdges, TheCombFollowsTheFingerOverTheBarExceptInStyles4And5) {
         washAndDry();
         Finger f = finger();
         f.press(kComb).moveAlong({{300, 140}});
-        EXPECT_EQ(onScreen(sprite("combInHand")), style <= 3);
+        EXPECT_TRUE(onScreen(sprite("combInHand"))) << "taken from the bar, it follows at once";
         f.moveAlong({{300, 400}});
         EXPECT_TRUE(onScreen(sprite("combInHand"))) << "off the bar it follows in every style";
         f.release();

@@ -56,3 +56,25 @@ TEST(FrameStats, OneBlockPerSceneInTheOrderTheyRan) {
         std::string::npos)
         << json;
 }
+
+// The whole frames of every scene together, and those of the first frames after each change of scene:
+// the frames a scene change costs.
+TEST(FrameStats, TotalsOfEveryFrameAndOfTheSceneEntries) {
+    FrameStats s;
+    const char* const scenes[] = {"Main_Screen", "Main_Screen", "Main_Screen", "Main_Screen",
+                                  "Spa_view",    "Spa_view",    "Main_Screen", "Main_Screen"};
+    double ms = 1;
+    for (const char* scene : scenes) s.add(scene, {0, 0, (ms++) / 1000});
+    const std::string table = s.table();
+    // Frames 1, 2, 3 of the title, 5 and 6 of the spa and 7 and 8 of the title again are entry frames.
+    EXPECT_NE(
+        table.find("all scenes               frame         8      4.000      8.000      8.000        0"),
+        std::string::npos)
+        << table;
+    EXPECT_NE(
+        table.find("scene entries            frame         7      5.000      8.000      8.000        0"),
+        std::string::npos)
+        << table;
+    EXPECT_NE(s.json().find("\"scene_entries\": {\"frames\": 7, \"median_ms\": 5.000"), std::string::npos)
+        << s.json();
+}

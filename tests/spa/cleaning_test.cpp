@@ -100,10 +100,10 @@ TEST_F(SpaCleaning, TheShowerPulledToTheLeftEdgeSnapsAwayFromTheFace) {
     foam(kMaskMoves);
     auto f = finger();
     f.press(kShowerHead).moveAlong({{300, 500}, {40, 500}});
-    // A fixed place at x 400 and the water at x 80; the 40 and 104 are window units.
+    // A fixed place at x 400 (the 40 is window units), and no water while it is there.
     EXPECT_EQ(placeOf("showerInHand"), (Vec2{400, 460}));
-    EXPECT_EQ(placeOf("showerWaterArea"), (Vec2{80, 604}));
-    EXPECT_EQ(placeOf("showerWater"), (Vec2{80, 600}));
+    EXPECT_FALSE(onScreen(named("showerWaterArea")));
+    EXPECT_FALSE(onScreen(named("showerWater")));
     const int before = opacityOf("faceMask");
     rub(f, {40, 500}, {30, 520}, 50);
     EXPECT_EQ(opacityOf("faceMask"), before) << "the water falls beside the face";

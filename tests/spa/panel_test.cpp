@@ -20,6 +20,23 @@ class SpaPanel : public SpaFixture {
 
 constexpr const char* kTap = "hair pin - rubber band - & spray touch_tap sound.mp3";
 
+// Left alone on page 1, the sponge's hint and the face-wash request come back every 10 s of quiet; a
+// page whose steps are all done asks for nothing.
+TEST_F(SpaPanel, LeftAloneTheOpenStepsHintComesBackEveryTenSeconds) {
+    open(solvane::SceneId::Spa);
+    step(2.1f);
+    ASSERT_EQ(hints().size(), 1u);
+    EXPECT_EQ(timesPlayed("can you apply the face wash.mp3"), 1);
+    step(9.0f);
+    EXPECT_EQ(hints().size(), 1u);
+    step(2.0f);
+    EXPECT_EQ(hints().size(), 2u);
+    EXPECT_EQ(hints().back(), hints().front()) << "the same step again";
+    EXPECT_EQ(timesPlayed("can you apply the face wash.mp3"), 2) << "with its voice line";
+    step(10.5f);
+    EXPECT_EQ(hints().size(), 3u);
+}
+
 } // namespace
 
 TEST_F(SpaPanel, TouchesInTheFirstSecondsDoNothing) {

@@ -43,9 +43,9 @@ inline constexpr Vec2 kNextButton{701, 947};
 inline constexpr Vec2 kBackButton{70, 947};
 
 // Two points over the face between which a mask tool is rubbed, and two for the finger holding the
-// shower (the water falls 200 to its left and below).
+// shower (its head, and the water falling from it, just to the right of and above the finger).
 inline constexpr Vec2 kFaceA{330, 600}, kFaceB{440, 600};
-inline constexpr Vec2 kShowerA{560, 500}, kShowerB{620, 500};
+inline constexpr Vec2 kShowerA{320, 600}, kShowerB{380, 600};
 inline constexpr Vec2 kDropsA{340, 650}, kDropsB{390, 650};
 
 inline constexpr Vec2 kPimplePlaces[10] = {{437, 710}, {400, 460}, {309, 510}, {326, 570}, {473, 550},
@@ -55,7 +55,7 @@ inline Vec2 fingerForPimple(int i) {
     return {kPimplePlaces[i].x + 110, kPimplePlaces[i].y + 20};
 }
 
-// A point for the plucker's tip (80 left of and 80 above the finger) that meets this one hair only.
+// A point for the plucker's tip (80 left of and 150 above the finger) that meets this one hair only.
 struct HairAim {
     const char* hair;
     Vec2 tip;
@@ -65,8 +65,9 @@ inline constexpr HairAim kHairAims[7] = {
     {"browHairsB4", {416, 654}}, {"browHairsB3", {450, 685}}, {"browHairsB2", {472, 622}},
     {"browHairsB1", {492, 668}},
 };
+// The held tweezers ride 70 above the finger and their tips are drawn 80 left of and 80 above their centre.
 inline Vec2 fingerForTip(Vec2 tip) {
-    return {tip.x + 80, tip.y - 80};
+    return {tip.x + 80, tip.y - 150};
 }
 
 // Movements over the face that complete a mask, and under the water that rinse it.

@@ -101,7 +101,7 @@ TEST_F(SpaTreatments, ThePatchCelebrationNeedsPage3ButThePatchesCountAnyway) {
         {"patches on page 3", true, false, 1, false},
         {"page 4 while the clock comes", true, true, 0, false},
     };
-    constexpr const char* kPatchHint = "trace hint hintHand 657 114 328 594 742 121 471 591";
+    constexpr const char* kPatchHint = "trace hint hintHand 709 104 401 535 767 105 544 535";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(768, 1024);
@@ -241,4 +241,55 @@ TEST_F(SpaTreatments, TweezersLetGoTooSoonPluckNothing) {
     EXPECT_TRUE(onScreen(named(kHairAims[0].hair)));
     EXPECT_EQ(placeOf("plucker"), (Vec2{404, 130}));
     EXPECT_FALSE(heard("eyebrow pluking.mp3"));
+}
+
+// The remover, the tweezers and the shower act where their pictures draw their tips (the manifest's
+// "tips" or "nozzle" point): held and moved over the face, the point that meets a pimple or a hair, or
+// where the water falls, lies on the drawn tip; the remover's and the tweezers' point is not drawn.
+TEST_F(SpaTreatments, TheToolsActWhereTheirTipsAreDrawn) {
+    struct Case {
+        const char* tool; // the picture shown while held
+        int page;
+        Vec2 from;
+        const char* picture;
+        const char* word;
+        const char* tip; // the node that acts
+        bool tipHidden;
+    };
+    const Case cases[] = {
+        {"acneRemover", 3, kAcneRemover, "Spa_Acne_Remover.png", "tips", "acneRemoverTip", true},
+        {"plucker", 4, kPlucker, "Spa_Hair_Plucker_Unuse.png", "tips", "pluckerTip", true},
+        {"showerInHand", 1, kShowerHead, "Shower2Big.png", "nozzle", "showerWater", false},
+        {"showerInHand", 1, kShowerHead, "Shower2Big.png", "nozzle", "showerWaterArea", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        openOnPage(c.page);
+        double tx = 0, ty = 0;
+        ASSERT_TRUE(testsupport::manifestPoint(c.picture, c.word, tx, ty))
+            << "the manifest names no " << c.word;
+        auto f = finger();
+        // Over the cheek, away from every pimple and hair, so that the tool stays as it is drawn held.
+        f.press(c.from).moveTo({c.from.x + 10, 380}, 8).moveTo({c.from.x + 20, 390}, 2);
+        const eng::Node* tool = named(c.tool);
+        const eng::Node* tip = named(c.tip);
+        ASSERT_TRUE(tool && tip);
+        const eng::Rect box = testsupport::worldBox(tool);
+        const auto* sprite = dynamic_cast<const eng::Sprite*>(tool);
+        ASSERT_NE(sprite, nullptr);
+        const eng::Size px = sprite->contentSize();
+        const Vec2 drawnTip{float(box.midX() + (tx - px.width / 2) * box.size.width / px.width),
+                            float(box.midY() + (px.height / 2 - ty) * box.size.height / px.height)};
+        // The water's nodes stand where it falls from (the scene's layer is the window); a dot's box
+        // centre is its point.
+        const Vec2 acts = c.tipHidden ? testsupport::centreOf(tip) : tip->position();
+        const float apart = std::hypot((acts.x - drawnTip.x) / solvane::baseScaleX(),
+                                       (acts.y - drawnTip.y) / solvane::baseScaleY());
+        EXPECT_LT(apart, 8.0f) << "acts at (" << acts.x << ", " << acts.y << "), the tips are drawn at ("
+                               << drawnTip.x << ", " << drawnTip.y << ")";
+        if (c.tipHidden) {
+            EXPECT_FALSE(testsupport::isOnScreen(tip)) << "the acting point is drawn";
+        }
+        f.release();
+    }
 }

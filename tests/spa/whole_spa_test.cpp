@@ -48,7 +48,7 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     // The panel slides in while touches are off; 2 s in, the hand shows the sponge the way to the face.
     step(2.1f);
     EXPECT_EQ(placeOf("toolPanel").x, 0);
-    EXPECT_EQ(hints(), std::vector<std::string>{"trace hint hintHand 213 120 403 598"});
+    EXPECT_EQ(hints(), std::vector<std::string>{"trace hint hintHand 302 100 477 550"});
     EXPECT_TRUE(heard("can you apply the face wash.mp3"));
     EXPECT_TRUE(onScreen(named("dirtLayer1")));
     EXPECT_TRUE(onScreen(named("dirtLayer2")));
@@ -75,9 +75,14 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_TRUE(onScreen(named("dirtLayer2")));
     EXPECT_LT(named("faceMask")->zOrder(), 0) << "the rinsed mask hides behind the background";
     EXPECT_EQ(burstsHeard(), 2);
+    // Page 1 is done: its arrow pulses, until the page turns.
+    step(0.2f);
+    EXPECT_EQ(trace("trace pulse nextArrow "), std::vector<std::string>{"trace pulse nextArrow 700 300"});
+    EXPECT_GT(named("nextArrow")->numberOfRunningActions(), 0);
 
     // Page 2: the cream mask, then the hand points the slices to the eyes.
     turnPage();
+    EXPECT_EQ(trace("trace still nextArrow"), std::vector<std::string>{"trace still nextArrow"});
     EXPECT_TRUE(heard("can you apply the face mask.mp3"));
     EXPECT_TRUE(onScreen(named("prevArrow")));
     step(1.0f);
@@ -85,7 +90,7 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_EQ(spriteNamed("faceMask")->pictureFile(), "Cream_Mask.png");
     EXPECT_EQ(burstsHeard(), 3);
     EXPECT_TRUE(heard("can i have the eye mask plz.mp3"));
-    EXPECT_EQ(hints().back(), "trace hint hintHand 498 151 460 620 404 153 336 618");
+    EXPECT_EQ(hints().back(), "trace hint hintHand 546 135 527 595 480 140 387 595");
     placeCucumbers();
     EXPECT_EQ(placeOf("cucumberLeftOnFace"), (Vec2{310, 630}));
     EXPECT_EQ(placeOf("cucumberRightOnFace"), (Vec2{454, 630}));
@@ -110,7 +115,7 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_FALSE(onScreen(named("waterDrops")));
     EXPECT_TRUE(heard("its much better now.mp3"));
     EXPECT_TRUE(heard("remove the pimples.mp3"));
-    EXPECT_EQ(hints().back(), "trace hint hintHand 379 79 353 563");
+    EXPECT_EQ(hints().back(), "trace hint hintHand 477 72 447 550");
 
     since(effectsPlayed(), seenEffects);
     {
@@ -132,7 +137,7 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_EQ(std::count(pimples.begin(), pimples.end(), "pimple pop.mp3"), 10);
     EXPECT_EQ(std::count(pimples.begin(), pimples.end(), "pimple pik.mp3"), 10);
     EXPECT_TRUE(contains(pimples, "its much better now.mp3"));
-    EXPECT_EQ(hints().back(), "trace hint hintHand 657 114 328 594 742 121 471 591");
+    EXPECT_EQ(hints().back(), "trace hint hintHand 709 104 401 535 767 105 544 535");
 
     placePatches();
     EXPECT_EQ(placeOf("patchLeftOnFace"), (Vec2{314, 585}));
@@ -157,16 +162,18 @@ TEST_P(WholeSpa, PlayedFromTheFirstHintToTheThankYouLine) {
     EXPECT_FALSE(onScreen(named("nextArrow"))) << "there is no page 5";
     step(1.0f);
     EXPECT_TRUE(heard("remove the unwanted hair.mp3"));
-    EXPECT_EQ(hints().back(), "trace hint hintHand 410 87 351 672");
-    // The hints in the order they showed; the shower's own hint never shows once something was rubbed on.
+    EXPECT_EQ(hints().back(), "trace hint hintHand 491 80 407 605");
+    // The hints in the order they showed, the shower's after the foam and after the slices.
     EXPECT_EQ(hints(), (std::vector<std::string>{
-                           "trace hint hintHand 213 120 403 598",                 // the sponge, at the start
-                           "trace hint hintHand 213 120 403 598",                 // the cream applier, page 2
-                           "trace hint hintHand 498 151 460 620 404 153 336 618", // the cucumber slices
-                           "trace hint hintHand 213 120 403 598",                 // the towel, page 3
-                           "trace hint hintHand 379 79 353 563",                  // the acne remover
-                           "trace hint hintHand 657 114 328 594 742 121 471 591", // the patches
-                           "trace hint hintHand 410 87 351 672",                  // the plucker, page 4
+                           "trace hint hintHand 302 100 477 550",                 // the sponge, at the start
+                           "trace hint hintHand 765 40 477 550",                  // the shower, after the foam
+                           "trace hint hintHand 302 100 477 550",                 // the cream applier, page 2
+                           "trace hint hintHand 546 135 527 595 480 140 387 595", // the cucumber slices
+                           "trace hint hintHand 765 40 477 550",                  // the shower, after the slices
+                           "trace hint hintHand 182 78 452 615",                  // the towel, page 3
+                           "trace hint hintHand 477 72 447 550",                  // the acne remover
+                           "trace hint hintHand 709 104 401 535 767 105 544 535", // the patches
+                           "trace hint hintHand 491 80 407 605",                  // the plucker, page 4
                        }));
     pluckHairs();
     EXPECT_EQ(timesPlayed("eyebrow pluking.mp3"), 7);

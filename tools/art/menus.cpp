@@ -803,13 +803,21 @@ void selectionBackground(Canvas& c) {
 
 // ---- Hint hand ----------------------------------------------------------------------------------
 
+// The fingertip in picture pixels from the top left; the manifest row of "Pendrik Hand.png" names the
+// same point and the picture test checks the drawing against it.
+constexpr double kHintFingertipX = 33, kHintFingertipY = 70;
+
 void hintHand(Canvas& c) {
     cairo_t* cr = c.cr;
-    // the fingertip at the picture centre, the hand and a cuff to the lower right
-    double tx = 80, ty = 80;
+    // The fingertip (the end of the skin, where the finger touches) at the manifest's pixel, 87 left of
+    // and 50 above the centre: the sprite's anchor is its centre and the scenes' hint paths name points
+    // that far to the lower right of the one meant. The hand and its cuff reach to the lower right,
+    // wholly inside the picture.
+    double tx = kHintFingertipX, ty = kHintFingertipY;
     cairo_save(cr);
     cairo_translate(cr, tx, ty);
     cairo_rotate(cr, -0.45);
+    cairo_translate(cr, 0, 7); // the nail's curve peaks 7 above its start
     auto handPath = [&] {
         cairo_new_path(cr);
         cairo_move_to(cr, -9, 2);
@@ -843,8 +851,8 @@ void hintHand(Canvas& c) {
     roundedRect(cr, -16, 118, 62, 24, 8);
     sticker(cr, 118, 142, pal::pink, pal::rose, 4);
     cairo_restore(cr);
-    sparkle(cr, tx - 22, ty - 26, 10, pal::gold);
-    sparkle(cr, tx + 14, ty - 34, 7, pal::gold);
+    sparkle(cr, tx - 12, ty - 40, 9, pal::gold);
+    sparkle(cr, tx + 22, ty - 48, 7, pal::gold);
 }
 
 // ---- Small helpers for buttons -------------------------------------------------------------------

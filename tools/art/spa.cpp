@@ -244,22 +244,24 @@ void body(Canvas& c) {
 void headTowel(Canvas& c) {
     cairo_t* cr = c.cr;
     designFrame(c, 381, 744, 1, 0.87);
-    cairo_move_to(cr, 180, 700);
-    cairo_curve_to(cr, 170, 800, 260, 832, 384, 832);
-    cairo_curve_to(cr, 508, 832, 598, 800, 586, 700);
-    cairo_curve_to(cr, 540, 674, 460, 664, 384, 664);
-    cairo_curve_to(cr, 300, 664, 226, 674, 180, 700);
+    // Wrapped high over the hair: its lower edge stays above the forehead's pimples (the highest at
+    // y 710, 18 across) and their markers, drawn under it.
+    cairo_move_to(cr, 180, 758);
+    cairo_curve_to(cr, 170, 812, 260, 832, 384, 832);
+    cairo_curve_to(cr, 508, 832, 598, 812, 586, 758);
+    cairo_curve_to(cr, 540, 744, 460, 740, 384, 740);
+    cairo_curve_to(cr, 300, 740, 226, 744, 180, 758);
     cairo_close_path(cr);
-    sticker(cr, 832, 664, pal::white, hex(0xd8f0ff), 4);
-    for (int i = 0; i < 4; ++i) {
-        cairo_move_to(cr, 200 + i * 20, 700 + i * 30);
-        cairo_curve_to(cr, 300, 690 + i * 34, 470, 700 + i * 32, 570 - i * 14, 720 + i * 26);
+    sticker(cr, 832, 740, pal::white, hex(0xd8f0ff), 4);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 200 + i * 20, 762 + i * 20);
+        cairo_curve_to(cr, 300, 756 + i * 22, 470, 762 + i * 20, 570 - i * 14, 772 + i * 18);
     }
     setColor(cr, withAlpha(hex(0x9ccbe8), 0.7));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    cairo_move_to(cr, 380, 668);
-    cairo_curve_to(cr, 420, 720, 450, 780, 430, 830);
+    cairo_move_to(cr, 380, 743);
+    cairo_curve_to(cr, 410, 770, 440, 800, 430, 830);
     setColor(cr, withAlpha(pal::outline, 0.5));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

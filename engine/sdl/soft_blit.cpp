@@ -1,0 +1,167 @@
+// Upright pictures blended run by run (see the header).
+#include "soft_blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::soft {
+namespace {
+
+AlphaRuns::Kind kindOf(uint32_t p) {
+    const uint32_t a = p >> 24;
+    return a == 0 ? AlphaRuns::Clear : a == 255 ? AlphaRuns::Opaque : AlphaRuns::Translucent;
+}
+
+// One pixel as the per-pixel alpha blitter blends it.
+inline uint32_t blendOne(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const uint32_t weight = shift == 24 ? 255 : a;
+        out |= (((sc * weight) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+void AlphaRuns::find(const uint32_t* pixels, int width, int height, int pitch) {
+    // A clear or opaque run this short between two translucent ones is blended with them: a blend of a
+    // clear or opaque pixel gives what skipping or copying it would, and a run more costs more.
+    constexpr int kShortRun = 4;
+    runs_.clear();
+    rowStart_.assign(size_t(std::max(0, height)) + 1, 0);
+    width_ = width, height_ = height;
+    allOpaque_ = width > 0 && height > 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(pitch);
+        const size_t first = runs_.size();
+        rowStart_[size_t(y)] = uint32_t(first);
+        for (int x = 0; x < width;) {
+            const Kind kind = kindOf(row[x]);
+            int end = x + 1;
+            while (end < width && kindOf(row[end]) == kind) ++end;
+            allOpaque_ = allOpaque_ && kind == Opaque;
+            const size_t n = runs_.size() - first;
+            if (kind == Translucent && n >= 2 && runs_[runs_.size() - 2].kind == Translucent &&
+                x - runs_.back().x < kShortRun)
+                runs_.pop_back(); // the translucent run before goes on through this one
+            else
+                runs_.push_back({x, kind});
+            x = end;
+        }
+    }
+    rowStart_[size_t(std::max(0, height))] = uint32_t(runs_.size());
+    runs_.shrink_to_fit();
+}
+
+#if defined(__SSE2__)
+void blendPixelAlpha(uint32_t* out, const uint32_t* texels, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    auto blend2 = [&](__m128i s8, __m128i d8) {
+        const __m128i s = _mm_unpacklo_epi8(s8, zero), d = _mm_unpacklo_epi8(d8, zero);
+        const __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLanes)), 8);
+        const __m128i q = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_xor_si128(a, all255)), 8);
+        return _mm_packus_epi16(_mm_add_epi16(p, q), zero);
+    };
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+        const __m128i lo = blend2(s, d), hi = blend2(_mm_srli_si128(s, 8), _mm_srli_si128(d, 8));
+        __m128i r = _mm_unpacklo_epi64(lo, hi);
+        // Clear texels leave the pixel, opaque ones replace it.
+        const __m128i alpha = _mm_and_si128(s, alphaBytes);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, alphaBytes);
+        r = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), r),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), r);
+    }
+    for (; k < n; ++k) out[k] = blendOne(texels[k], out[k]);
+}
+#else
+void blendPixelAlpha(uint32_t* out, const uint32_t* texels, int n) {
+    for (int k = 0; k < n; ++k) out[k] = blendOne(texels[k], out[k]);
+}
+#endif
+
+void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x, int y,
+                 Color4B colour) {
+    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
+    // The picture's part inside the target, in picture coordinates.
+    const int left = std::max(0, -x), right = std::min(runs.width(), dst.targetWidth - x);
+    const int top = std::max(0, -y), bottom = std::min(runs.height(), dst.targetHeight - y);
+    for (int row = top; row < bottom; ++row) {
+        const uint32_t* from = pixels + size_t(row) * size_t(pitch);
+        uint32_t* into =
+            dst.pixels + size_t(y + row - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        for (const AlphaRuns::Run *run = runs.rowBegin(row), *end = runs.rowEnd(row); run != end; ++run) {
+            const int runEnd = run + 1 != end ? run[1].x : runs.width();
+            const int a = std::max(left, int(run->x)), b = std::min(right, runEnd);
+            if (a >= b || run->kind == AlphaRuns::Clear) continue;
+            if (tinted)
+                blendSpan(into + a, from + a, b - a, colour, BlendMode::Alpha);
+            else if (run->kind == AlphaRuns::Opaque)
+                std::memcpy(into + a, from + a, size_t(b - a) * sizeof(uint32_t));
+            else
+                blendPixelAlpha(into + a, from + a, b - a);
+        }
+    }
+}
+
+void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
+                   int y, int w, int h, Color4B colour) {
+    const int srcW = runs.width(), srcH = runs.height();
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    uint32_t gathered[64];
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY) {
+        const int sy = int(posY >> 16);
+        const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
+        uint32_t* out =
+            dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
+        uint32_t posX = incX / 2;
+        for (int i = 0; i < w && run != end;) {
+            const int runEnd = run + 1 != end ? run[1].x : srcW;
+            // The pixels whose texels lie in this run: those whose position is below its end.
+            const uint64_t endPos = uint64_t(runEnd) << 16;
+            int n = int(std::min<uint64_t>(uint64_t(w - i), (endPos - posX + incX - 1) / incX));
+            if (endPos <= posX) n = 0;
+            if (run->kind != AlphaRuns::Clear && n > 0) {
+                if (run->kind == AlphaRuns::Opaque && !tinted) {
+                    uint32_t p = posX;
+                    for (int k = 0; k < n; ++k, p += incX) out[i + k] = row[p >> 16];
+                } else {
+                    for (int done = 0; done < n;) {
+                        const int m = std::min(int(std::size(gathered)), n - done);
+                        uint32_t p = posX + uint32_t(done) * incX;
+                        for (int k = 0; k < m; ++k, p += incX) gathered[k] = row[p >> 16];
+                        blendSpan(out + i + done, gathered, m, colour, BlendMode::Alpha);
+                        done += m;
+                    }
+                }
+            }
+            i += n;
+            posX += uint32_t(n) * incX;
+            ++run;
+        }
+    }
+}
+
+} // namespace eng::soft

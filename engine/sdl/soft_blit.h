@@ -1,0 +1,58 @@
+// Upright, unscaled pictures blended into 32-bit pixels as the software renderer's blitters blend them,
+// with the picture's clear, opaque and translucent runs found once, at load: clear runs are skipped,
+// opaque ones copied and only the rest blended. Pure pixel code: no SDL calls.
+#pragma once
+
+#include "core/render.h"
+#include "soft_triangles.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace eng::soft {
+
+// Where each row of a picture is clear (alpha 0), opaque (alpha 255) or in between.
+class AlphaRuns {
+  public:
+    enum Kind : uint8_t { Clear, Opaque, Translucent };
+    struct Run {
+        int32_t x = 0; // first pixel; the run ends where the next one starts, or at the row's end
+        Kind kind = Clear;
+    };
+    // ARGB8888 pixels, pitch in pixels.
+    void find(const uint32_t* pixels, int width, int height, int pitch);
+    bool empty() const { return rowStart_.empty(); }
+    bool allOpaque() const { return allOpaque_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Run* rowBegin(int y) const { return runs_.data() + rowStart_[size_t(y)]; }
+    const Run* rowEnd(int y) const { return runs_.data() + rowStart_[size_t(y) + 1]; }
+    size_t bytes() const { return runs_.capacity() * sizeof(Run) + rowStart_.capacity() * sizeof(uint32_t); }
+
+  private:
+    std::vector<Run> runs_;
+    std::vector<uint32_t> rowStart_; // height + 1 entries into runs_
+    int width_ = 0, height_ = 0;
+    bool allOpaque_ = false;
+};
+
+// n pixels blended as the renderer's per-pixel alpha blitter does for an untinted picture: clear texels
+// leave the pixel, opaque ones replace it, the rest weigh texel and pixel by alpha and 255 - alpha, each
+// product shifted down by 8 (the texel's alpha counts whole).
+void blendPixelAlpha(uint32_t* out, const uint32_t* texels, int n);
+
+// The picture (its pixels, pitch in pixels, and their runs) with its top-left corner at (x, y) of the
+// area, clipped to the area's target, blended (Alpha) as the renderer's blitters do: untinted by the
+// per-pixel alpha blitter, tinted by the modulating one.
+void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x, int y,
+                 Color4B colour);
+
+// The picture stretched over the w x h pixels at (x, y), which lie inside the area's target, as the
+// renderer's stretching blitter does (nearest texels stepped in 16.16 fixed point from half a step, the
+// tint, the blend's rounding), run by run: pixels from clear texels are skipped and, untinted, those
+// from opaque ones copied.
+void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
+                   int y, int w, int h, Color4B colour);
+
+} // namespace eng::soft
