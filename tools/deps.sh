@@ -18,6 +18,23 @@ SOLVANE_PACKAGES=(
 # Only the fuzz preset (tools/fuzz.sh) needs clang and its libFuzzer runtime.
 SOLVANE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# Cross builds (tools/cross-test.sh) take every -dev package above for the target architecture, less
+# the ones the cross presets do not use, plus what the target's tests load at run time: Mesa's EGL and
+# drivers for the GL tests, and the target's JVM for the JVM test.
+SOLVANE_CROSS_SKIP=(libbenchmark-dev)
+SOLVANE_CROSS_EXTRA=(libegl-mesa0 libgl1-mesa-dri openjdk-17-jre-headless)
+
+# The target packages of a cross build, each named for the architecture given (arm64, armhf).
+solvane_cross_packages() {
+  local arch=$1 p skip out=()
+  for p in "${SOLVANE_PACKAGES[@]}" "${SOLVANE_CROSS_EXTRA[@]}"; do
+    [[ $p == *-dev ]] || [[ " ${SOLVANE_CROSS_EXTRA[*]} " == *" $p "* ]] || continue
+    for skip in "${SOLVANE_CROSS_SKIP[@]}"; do [ "$p" = "$skip" ] && continue 2; done
+    out+=("$p:$arch")
+  done
+  echo "${out[@]}"
+}
+
 solvane_missing_packages() {
   local missing=()
   for p in "${SOLVANE_PACKAGES[@]}"; do

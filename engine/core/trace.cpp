@@ -5,6 +5,7 @@
 #include "log.h"
 #include "node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +24,12 @@ const char* nameOf(const Node* node) {
     return node && !node->name().empty() ? node->name().c_str() : "-";
 }
 
-long rounded(float v) {
-    return std::lround(v);
+// The same text on every processor: a parked node (1e10) is past a 32-bit long, and rounding a value
+// past the result's range gives whatever the processor's conversion makes of it.
+long long rounded(float v) {
+    constexpr float kFar = 1099511627776.0f; // 2^40, far past any screen and exact in a float
+    if (std::isnan(v)) return 0;
+    return std::llround(std::clamp(v, -kFar, kFar));
 }
 
 // Each line of the trace, printf-style, checked against its format like every log call.
@@ -90,13 +95,13 @@ void host(std::string_view call) {
 void touch(std::string_view phase, Vec2 engine) {
     if (!on()) return;
     Vec2 d = toDesign(engine);
-    TRACE_LINE("trace touch %.*s %ld %ld", int(phase.size()), phase.data(), rounded(d.x), rounded(d.y));
+    TRACE_LINE("trace touch %.*s %lld %lld", int(phase.size()), phase.data(), rounded(d.x), rounded(d.y));
 }
 void hint(const Node* node, std::span<const Vec2> designPoints) {
     if (on()) pointsLine(std::string("trace hint ") + nameOf(node), designPoints);
 }
 void pulse(const Node* node, Vec2 design) {
-    if (on()) TRACE_LINE("trace pulse %s %ld %ld", nameOf(node), rounded(design.x), rounded(design.y));
+    if (on()) TRACE_LINE("trace pulse %s %lld %lld", nameOf(node), rounded(design.x), rounded(design.y));
 }
 void still(const Node* node) {
     if (on()) TRACE_LINE("trace still %s", nameOf(node));

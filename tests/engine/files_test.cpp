@@ -104,6 +104,15 @@ TEST_F(FilesTest, AssetsAreLookedUpInSearchPathOrder) {
     EXPECT_EQ(files().fullPathForFilename("both.png"), second + "/both.png");
 }
 
+// A 32-bit processor's stat() without large-file support fails on a file past 2 GiB (and on a 64-bit
+// inode number), and the file would read as missing.
+TEST_F(FilesTest, AFilePastTwoGibibytesIsFound) {
+    const fs::path big = root / "second" / "big.png";
+    writeText(big, "");
+    fs::resize_file(big, (uintmax_t(3) << 30)); // sparse: no disk space taken
+    EXPECT_EQ(files().fullPathForFilename("big.png"), second + "/big.png");
+}
+
 TEST_F(FilesTest, MissingAssetsAreEmptyWithoutALogLine) {
     eng::LogCapture log;
     for (const char* name : {"nothing.png", "", "particles", "particles/", "first"}) {

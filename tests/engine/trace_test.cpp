@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,14 @@ TEST_F(Trace, EachEventWritesItsLineAndNothingWhenOff) {
              trace::still(t.unnamed);
          },
          {"trace hint hairSprite 154 141 394 600", "trace pulse - 311 462", "trace still -"}},
+        {"places of a parked node and past any number, the same on a 32-bit processor",
+         [](Trace& t) {
+             const Vec2 path[] = {{1e10f, -1e10f}, {std::numeric_limits<float>::infinity(), std::nanf("")}};
+             trace::hint(t.named, path);
+             trace::pulse(t.unnamed, {50000, 1e10f});
+         },
+         {"trace hint hairSprite 10000000000 -10000000000 1099511627776 0",
+          "trace pulse - 50000 10000000000"}},
         {"a host call", [](Trace&) { trace::host("Solvane.showMore"); }, {"trace host Solvane.showMore"}},
     };
     for (bool on : {false, true}) {

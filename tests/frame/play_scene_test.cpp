@@ -14,6 +14,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -568,11 +569,17 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
         std::vector<char*> envp, argv;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        argv = {self.data(), filter.data(), nullptr};
+        // The test's own file by name: under an emulator /proc/self/exe reads as the emulated program
+        // but runs the emulator, which must be started by name (there is no binfmt handler for it).
+        char self[4096] = {};
+        if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return false;
+        argv = {self, filter.data(), nullptr};
+#ifdef SOLVANE_TEST_EMULATOR
+        std::string emulator = SOLVANE_TEST_EMULATOR;
+        argv.insert(argv.begin(), emulator.data());
+#endif
         pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return false;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
         int status = 0;
         return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };

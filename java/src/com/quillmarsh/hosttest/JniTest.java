@@ -4,8 +4,10 @@
 // calls, the audio state and the settings file. Any "WARNING" in a JVM's output (the JNI checker's word)
 // fails the test.
 //
-// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--archive ZIP] [--preload LIB]
-// (--preload: the sanitizer runtime a sanitized library needs loaded first.)
+// Arguments: --library-dir DIR --assets DIR --tracking-id ID [--archive ZIP] [--preload LIB] [--jvm "COMMAND"]
+// (--preload: the sanitizer runtime a sanitized library needs loaded first; --jvm: the command, words
+// split at spaces, that starts each scenario's JVM, e.g. an ARM JVM under qemu for a cross-built
+// library; without it, this JVM's own java.)
 package com.quillmarsh.hosttest;
 
 import java.io.ByteArrayOutputStream;
@@ -32,6 +34,7 @@ public final class JniTest {
     static final String ANALYTICS_CLASS = "com/quillmarsh/engine/GoogleAnalytics.class";
 
     final String libraryDir, assets, trackingId, preload, archive;
+    final List<String> jvm;
     final Path work;
     int passed, failed;
 
@@ -41,6 +44,8 @@ public final class JniTest {
         trackingId = required(opts, "--tracking-id");
         preload = opts.getOrDefault("--preload", "");
         archive = opts.getOrDefault("--archive", "");
+        jvm = opts.containsKey("--jvm") ? Arrays.asList(opts.get("--jvm").trim().split(" +"))
+                                        : List.of(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         work = Files.createTempDirectory("solvane-jni-");
     }
 
@@ -338,9 +343,9 @@ public final class JniTest {
     }
 
     Run run(String scenario, String language, Path dataDir, String classPath, String assets) throws Exception {
-        String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
-        List<String> cmd = new ArrayList<>(Arrays.asList(java, "-Xcheck:jni", "-Djava.library.path=" + libraryDir,
-                "-Dsolvane.language=" + language, "-cp", classPath, JniScenario.class.getName(), scenario));
+        List<String> cmd = new ArrayList<>(jvm);
+        cmd.addAll(Arrays.asList("-Xcheck:jni", "-Djava.library.path=" + libraryDir, "-Dsolvane.language=" + language,
+                "-cp", classPath, JniScenario.class.getName(), scenario));
         ProcessBuilder pb = new ProcessBuilder(cmd).redirectErrorStream(true);
         Map<String, String> env = pb.environment();
         env.put("SOLVANE_ASSETS", assets);
