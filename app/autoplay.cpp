@@ -279,6 +279,11 @@ void Autoplay::moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep)
         moveTo(p, std::max(1, int(std::ceil(std::hypot(p.x - at_.x, p.y - at_.y) / unitsPerStep))));
 }
 
+void Autoplay::pressAlong(const std::vector<eng::Vec2>& path) {
+    press(path.front());
+    moveAlong(std::vector<eng::Vec2>(path.begin() + 1, path.end()));
+}
+
 void Autoplay::release() {
     down_ = false;
     eng::deliverInput({eng::InputEvent::Ended, 0, designToEngine(jitter(at_))});
@@ -635,8 +640,7 @@ void Autoplay::playHair(int style) {
             // The hand ends on the hair, not always where a tool works on every style's hair.
             eng::Vec2 over = kOverHair;
             if (hinted) {
-                press(hint.front());
-                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+                pressAlong(hint);
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);
@@ -664,8 +668,7 @@ void Autoplay::playHair(int style) {
             // meanwhile), from the comb on the bar or from the first checkpoint.
             if (hinted) {
                 size_t pressed = traceMark();
-                press(hint.front());
-                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+                pressAlong(hint);
                 // A hand that only brings the comb to the stroke's start leaves the rest to the arrow
                 // on screen (along the stroke's checkpoints).
                 if (traceSince(pressed, "trace picture hairSprite ").empty() &&
@@ -680,8 +683,7 @@ void Autoplay::playHair(int style) {
             release();
         } else if (item == "sprayItem") {
             if (hinted) {
-                press(hint.front());
-                moveAlong(std::vector<eng::Vec2>(hint.begin() + 1, hint.end()));
+                pressAlong(hint);
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);

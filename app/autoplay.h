@@ -72,6 +72,8 @@ class Autoplay {
     void press(eng::Vec2 design);
     void moveTo(eng::Vec2 design, int steps = 8);
     void moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep = 8);
+    // Pressed at the path's first point and moved along the rest (a hint hand's way, say).
+    void pressAlong(const std::vector<eng::Vec2>& path);
     void hold(float seconds) { wait(seconds); }
     void release();
     void tap(eng::Vec2 design);

@@ -8,18 +8,9 @@
 # Usage: bench/autoplay_bench.sh   (BUILD=build dir, default build/release; STYLES=all or 1,3;
 #        REPEAT=20; WINDOW=0 skips the window runs)
 set -uo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$root/build/release}"
-player="$build/app/solvane"
-assets="$build/assets"
-styles="${STYLES:-all}"
+. "$(dirname "$0")/bench_common.sh" autoplay-bench
 repeat="${REPEAT:-20}"
-work="$(mktemp -d /tmp/solvane-autoplay-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
-if [ ! -x "$player" ]; then
-  cmake --preset release -S "$root" >/dev/null && cmake --build "$build" -j6 --target solvane_player assets >/dev/null
-fi
 
 # The player's own summary line of an autoplay run.
 played() { grep -E "autoplay: (the whole game played|stopped after)" "$1" | sed 's/^.*autoplay: //'; }

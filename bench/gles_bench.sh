@@ -5,18 +5,9 @@
 # its times say that the device works, not how fast a phone draws; the draw calls carry over.
 # Usage: bench/gles_bench.sh   (BUILD=build dir, default build/release; STYLES=all or 1,3; SIZE=768x1024)
 set -uo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$root/build/release}"
-player="$build/app/solvane"
-assets="$build/assets"
-styles="${STYLES:-all}"
+. "$(dirname "$0")/bench_common.sh" gles-bench
 size="${SIZE:-768x1024}"
-work="$(mktemp -d /tmp/solvane-gles-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
-if [ ! -x "$player" ]; then
-  cmake --preset release -S "$root" >/dev/null && cmake --build "$build" -j6 --target solvane_player assets >/dev/null
-fi
 
 for renderer in software gles; do
   "$player" --headless --renderer "$renderer" --autoplay "$styles" --size "$size" --stats --assets "$assets" \

@@ -133,17 +133,17 @@ FileUtils::FileUtils() {
     configureFromEnvironment();
 }
 
-FileUtils::Place FileUtils::placeFor(const std::string& spec) const {
-    Place place{spec, {}, nullptr, {}, {}};
-    const size_t inside = spec.find(kInsideArchive);
-    if (inside == std::string::npos && !isRegularFile(spec)) {
-        place.spec = place.dir = withSlash(spec);
+FileUtils::Place FileUtils::placeFor(const std::string& given) const {
+    Place place{given, {}, nullptr, {}, {}};
+    const size_t inside = given.find(kInsideArchive);
+    if (inside == std::string::npos && !isRegularFile(given)) {
+        place.name = place.dir = withSlash(given);
         return place;
     }
-    place.archivePath = spec.substr(0, inside);
+    place.archivePath = given.substr(0, inside);
     if (inside != std::string::npos) {
-        place.folder = withSlash(spec.substr(inside + 2));
-        place.spec = place.archivePath + kInsideArchive + place.folder;
+        place.folder = withSlash(given.substr(inside + 2));
+        place.name = place.archivePath + kInsideArchive + place.folder;
     }
     place.archiveStamp = fileStamp(place.archivePath);
     // The archive already open at this place is kept while the file is unchanged: no second mapping,
@@ -172,7 +172,7 @@ void FileUtils::setSearchPaths(std::vector<std::string> dirs) {
         if (!d.empty()) places.push_back(placeFor(d));
     places_ = std::move(places);
     searchPaths_.clear();
-    for (const Place& p : places_) searchPaths_.push_back(p.spec);
+    for (const Place& p : places_) searchPaths_.push_back(p.name);
 }
 
 const std::vector<std::string>& FileUtils::searchPaths() const {

@@ -76,13 +76,13 @@ class FileUtils {
     FileUtils();
     // A search place: a directory ("dir/"), or a folder ("" for the root) of an opened archive.
     struct Place {
-        std::string spec; // as given, what searchPaths() returns
+        std::string name; // the place as searchPaths() returns it (a folder ends with a slash)
         std::string dir;
         std::shared_ptr<const zip::Archive> archive;
         std::string archivePath, folder;
         int64_t archiveStamp = 0; // size and change time of the file when it was opened
     };
-    Place placeFor(const std::string& spec) const;
+    Place placeFor(const std::string& given) const;
     // The place holding name and where in it (path, or the archive entry); null when none does.
     const Place* locate(const std::string& name, std::string& path, const zip::Entry*& entry) const;
     std::optional<AssetBytes> readEntry(const Place& place, const zip::Entry& entry,

@@ -168,20 +168,20 @@ TEST_F(Pictures, HintHandFingertipIsWhereTheManifestSaysAndTheHandIsWhole) {
     // The hand is the opaque region around the fingertip (the sparkles stand apart). It points up and to
     // the left: nothing of it reaches further that way than its outline beyond the tip.
     std::vector<char> seen(size_t(w * h), 0);
-    std::vector<std::pair<int, int>> todo = {{px, py}};
+    std::vector<std::pair<int, int>> unvisited = {{px, py}};
     const double dx = -0.435, dy = -0.900; // the pointing direction, pixels y down
     const double tipReach = tx * dx + ty * dy;
     double farthest = -1e9;
     int border = 0;
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
+    while (!unvisited.empty()) {
+        auto [x, y] = unvisited.back();
+        unvisited.pop_back();
         if (alpha(x, y) < 128 || seen[size_t(y * w + x)]) continue;
         seen[size_t(y * w + x)] = 1;
         farthest = std::max(farthest, x * dx + y * dy);
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++border;
         for (auto [ax, ay] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
-            todo.push_back({ax, ay});
+            unvisited.push_back({ax, ay});
     }
     SDL_FreeSurface(s);
     EXPECT_LE(farthest - tipReach, 10) << "the finger reaches beyond the fingertip";
