@@ -39,10 +39,6 @@ constexpr int kFinishBurstZ = 22;
 constexpr const char* kPopBurstFile = "pop.plist";
 constexpr int kPopBurstZ = 100;
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
 // A burst scaled by width / 768 and then by height / 1024: the second scale is the one that stays.
 eng::RefPtr<eng::ParticleSystem> makeBurst(const char* file) {
     auto burst = eng::ParticleSystem::create(file);
@@ -54,6 +50,10 @@ eng::RefPtr<eng::ParticleSystem> makeBurst(const char* file) {
 }
 
 } // namespace
+
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::instance();
+}
 
 PlayScene::PlayScene(const FrameTraits& traits) : traits_(traits) {
     for (size_t i = 0; i < rubSoundIds.size(); ++i) rubSoundIds[i] = &ownRubSoundIds_[i];

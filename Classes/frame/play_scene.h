@@ -13,7 +13,14 @@
 #include <span>
 #include <vector>
 
+namespace eng {
+class AudioEngine;
+}
+
 namespace solvane {
+
+// The game's one sound engine, for every scene that stands on this frame.
+eng::AudioEngine& audio();
 
 // Where the applause voice of a celebration burst comes from.
 enum class ApplauseVoice {

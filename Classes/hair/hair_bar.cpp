@@ -20,10 +20,6 @@ constexpr float kSwipeBackDesign = 150;
 constexpr float kHintDelay = 0.5f;
 constexpr const char* kTapSound = "hair pin - rubber band - & spray touch_tap sound.mp3";
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
 bool isOneOf(int value, std::span<const int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }

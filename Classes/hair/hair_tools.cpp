@@ -29,10 +29,6 @@ constexpr BarPlace kRubberBandPlace{{280, 119}, {285, 111}};
 constexpr BarPlace kRubberPlace{{624, 125}, {635, 121}};
 constexpr BarPlace kHairPinPlace{{465, 118}, {465, 120}};
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
 const BarPlace* barPlaceOf(int toolValue) {
     switch (toolValue) {
     case tool::RubberBand:

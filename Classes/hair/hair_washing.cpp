@@ -28,10 +28,6 @@ constexpr eng::Vec2 kShowerHeadShift{200, -40};
 constexpr eng::Vec2 kShowerNozzle{-132, 20};
 constexpr eng::Vec2 kDryerPutBack{570, 88}; // not where it was created
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
 // Rotations to 1, -2 and 1 degrees, forever.
 eng::RefPtr<eng::Action> sway(float first, float second, float third) {
     return eng::repeatForever(

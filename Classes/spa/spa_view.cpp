@@ -142,10 +142,6 @@ constexpr const char* kPopBurstFile = "pop.plist";
 constexpr const char* kEyesOpen = "char1_eye_ani_1.png";
 constexpr const char* kEyesClosed = "char1_eye_ani_3.png";
 
-eng::AudioEngine& audio() {
-    return eng::AudioEngine::instance();
-}
-
 // The low 8 bits of a counter, as an opacity.
 uint8_t opacityOf(int counter) {
     return uint8_t(counter & 0xff);
