@@ -6,6 +6,7 @@
 #include "geometry.h"
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace eng {
@@ -15,8 +16,13 @@ struct InputEvent {
     Kind kind = Began;
     int id = 0;    // the finger (touches)
     Vec2 location; // engine coordinates (touches)
+    // Delivered in one touch set with the event before it (a host reports every finger of a move at
+    // once, and a layer sees them together).
+    bool inSet = false;
 };
 
+// Began, Moved, Ended and Cancelled: the kinds that carry a finger and a place.
+bool isTouchKind(InputEvent::Kind kind);
 // "began", "moved", "ended", "cancelled", "back", "pause", "resume"
 std::string_view inputKindName(InputEvent::Kind kind);
 // False when the word names no kind.
@@ -30,8 +36,12 @@ inline constexpr float kFarOffView = 100000;
 // log line "touch <id> at <x>, <y> from <from> is taken as off the view", when it changed them.
 bool clampOutsideTouch(int id, Vec2& at, const char* from);
 
-// Hands the event to the touch dispatcher or the application, after telling the watcher.
+// Hands the event to the touch dispatcher or the application, after telling the watcher. Going to the
+// background and coming back reach the application only once it has launched.
 void deliverInput(const InputEvent& event);
+// Touches of one phase that arrived together, dispatched as one set; the watcher sees each in turn, every
+// one after the first marked inSet. Events of other kinds, or of mixed phases, go one by one.
+void deliverInput(std::span<const InputEvent> events);
 // One watcher at a time (the recorder); an empty function removes it.
 void setInputWatcher(std::function<void(const InputEvent&)> watcher);
 
