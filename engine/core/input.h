@@ -1,6 +1,12 @@
 // One way in for every input event: touches, the back key, going to the background and coming back.
-// The window loop, the test driver and the autoplay all deliver through here, so a recorder watching this
-// one place sees each event exactly as the game received it.
+// The window loop, the Android host's natives, the test driver, the autoplay and the replay all deliver
+// through here, so a recorder watching this one place sees each event exactly as the game received it.
+//
+// A new platform provides, on the main thread and through deliverInput: every touch phase in engine
+// coordinates (its view pixels converted with the director's projection) with one id per finger from its
+// press to its lift, every pressed finger ended or cancelled, the fingers a host reports together as one
+// set, the back key, and going to the background and coming back. A platform without input (the headless
+// runs) delivers nothing, and the game simply waits.
 #pragma once
 
 #include "geometry.h"
