@@ -102,7 +102,11 @@ eng::Vec2 designToEngine(eng::Vec2 p) {
 }
 
 Autoplay::Autoplay(AutoplayPlan plan, std::function<bool()> frame)
-    : plan_(std::move(plan)), frame_(std::move(frame)) {
+    : plan_(std::move(plan)), frame_(std::move(frame)),
+      finger_({[this](eng::InputEvent::Kind kind, eng::Vec2 p) {
+                   eng::deliverInput({kind, 0, designToEngine(jitter(p))});
+               },
+               [this] { this->frame(); }, [this](float seconds) { wait(seconds); }}) {
     random_.seed(long(plan_.seed));
     fingertip_ = handFingertip();
     sink_ = eng::addLogSink([this](const eng::LogLine& l) {
@@ -256,51 +260,9 @@ eng::Vec2 Autoplay::jitter(eng::Vec2 p) {
     return {p.x + dx, p.y + dy};
 }
 
-void Autoplay::press(eng::Vec2 p) {
-    at_ = p;
-    down_ = true;
-    eng::deliverInput({eng::InputEvent::Began, 0, designToEngine(jitter(p))});
-    frame();
-}
-
-void Autoplay::moveTo(eng::Vec2 p, int steps) {
-    eng::Vec2 from = at_;
-    steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) {
-        float t = float(i) / float(steps);
-        at_ = {from.x + (p.x - from.x) * t, from.y + (p.y - from.y) * t};
-        eng::deliverInput({eng::InputEvent::Moved, 0, designToEngine(jitter(at_))});
-        frame();
-    }
-}
-
-void Autoplay::moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep) {
-    for (eng::Vec2 p : path)
-        moveTo(p, std::max(1, int(std::ceil(std::hypot(p.x - at_.x, p.y - at_.y) / unitsPerStep))));
-}
-
 void Autoplay::pressAlong(const std::vector<eng::Vec2>& path) {
-    press(path.front());
-    moveAlong(std::vector<eng::Vec2>(path.begin() + 1, path.end()));
-}
-
-void Autoplay::release() {
-    down_ = false;
-    eng::deliverInput({eng::InputEvent::Ended, 0, designToEngine(jitter(at_))});
-    frame();
-}
-
-void Autoplay::tap(eng::Vec2 p) {
-    press(p);
-    release();
-}
-
-bool Autoplay::rubUntil(eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& cond, int moves) {
-    for (int i = 0; i < moves; ++i) {
-        moveTo(i % 2 == 0 ? a : b, 1);
-        if (cond()) return true;
-    }
-    return cond();
+    finger_.press(path.front());
+    finger_.moveAlong(std::vector<eng::Vec2>(path.begin() + 1, path.end()));
 }
 
 // --- the whole road ---------------------------------------------------------------------------------------
@@ -321,7 +283,8 @@ bool Autoplay::run() {
         // The selection settles before the play ends, its cards in place.
         wait(2.0f);
     } catch (const Stop&) {
-        if (down_) eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(at_)});
+        if (finger_.isDown())
+            eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(finger_.at())});
         ENG_ERROR("autoplay: stopped after %llu frames", (unsigned long long)frames_);
         return false;
     }
@@ -339,14 +302,14 @@ bool Autoplay::run() {
 // The title: the play button once it has flown in.
 void Autoplay::playTitle() {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Title), kStepTimeout);
-    tap(settledCentre("playButton", kStepTimeout));
+    finger_.tap(settledCentre("playButton", kStepTimeout));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
 }
 
 // The selection: the chosen style's card once the cards have landed (its touch copy is the region).
 void Autoplay::playSelection(int style) {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
-    tap(settledCentre("styleTouchCards" + std::to_string(style), kStepTimeout));
+    finger_.tap(settledCentre("styleTouchCards" + std::to_string(style), kStepTimeout));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Spa), kStepTimeout);
 }
 
@@ -376,17 +339,17 @@ bool Autoplay::showing(std::string_view name) const {
 
 void Autoplay::rubTool(eng::Vec2 from, std::string_view what, eng::Vec2 a, eng::Vec2 b,
                        const std::function<bool()>& done) {
-    press(from);
-    moveAlong({a});
-    if (!rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(what) + " did nothing");
+    finger_.press(from);
+    finger_.moveAlong({a});
+    if (!finger_.rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(what) + " did nothing");
 }
 
 // The pairs of a hint run (where the tool lies, where it goes), each carried by the fingertip.
 void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint) {
     for (size_t k = 0; k + 1 < hint.size(); k += 2) {
-        press(hint[k]);
-        moveAlong({hint[k + 1]});
-        release();
+        finger_.press(hint[k]);
+        finger_.moveAlong({hint[k + 1]});
+        finger_.release();
         wait(0.3f);
     }
 }
@@ -403,7 +366,7 @@ size_t Autoplay::nextPage(int step) {
         arrow = settledCentre("nextArrow", kStepTimeout);
     }
     size_t mark = traceMark();
-    tap(arrow);
+    finger_.tap(arrow);
     wait(0.5f);
     return mark;
 }
@@ -413,11 +376,11 @@ size_t Autoplay::nextPage(int step) {
 size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
                              std::string_view pulsePrefix, float holdSeconds) {
     size_t mark = traceMark();
-    press(from);
-    moveTo({from.x, from.y + 60}, 6);
+    finger_.press(from);
+    finger_.moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
     const eng::Vec2 t = centre(tip);
-    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    const eng::Vec2 offset{finger_.at().x - t.x, finger_.at().y - t.y};
     std::vector<std::pair<std::string, eng::Vec2>> targets;
     for (const std::string& line : traceSince(mark, pulsePrefix)) {
         std::string node = line.substr(12, line.find(' ', 12) - 12);
@@ -429,24 +392,24 @@ size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_
     for (int round = 0; round < 4; ++round) {
         for (const auto& [node, place] : targets) {
             if (!showing(node)) continue;
-            moveAlong({{place.x + offset.x, place.y + offset.y}});
-            hold(holdSeconds);
+            finger_.moveAlong({{place.x + offset.x, place.y + offset.y}});
+            finger_.hold(holdSeconds);
         }
     }
-    moveTo({at_.x + 4, at_.y}, 1);
+    finger_.moveTo({finger_.at().x + 4, finger_.at().y}, 1);
     size_t done = traceMark();
-    release();
+    finger_.release();
     wait(1.2f);
     return done;
 }
 
 // The plucker's tip over every eyebrow hair still there; those it cannot pull stay, the rest go.
 void Autoplay::pluckHairs(eng::Vec2 from) {
-    press(from);
-    moveTo({from.x, from.y + 60}, 6);
+    finger_.press(from);
+    finger_.moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
     const eng::Vec2 t = centre("pluckerTip");
-    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    const eng::Vec2 offset{finger_.at().x - t.x, finger_.at().y - t.y};
     // A pull can fail (the tip met two hairs); another round takes what a round left, until one pulls
     // nothing more.
     for (bool pulled = true; pulled;) {
@@ -456,14 +419,14 @@ void Autoplay::pluckHairs(eng::Vec2 from) {
                 const std::string hair = row + std::to_string(i);
                 if (!showing(hair)) continue;
                 eng::Vec2 c = centre(hair);
-                moveAlong({{c.x + offset.x, c.y + offset.y}}, 4);
-                hold(0.6f);
+                finger_.moveAlong({{c.x + offset.x, c.y + offset.y}}, 4);
+                finger_.hold(0.6f);
                 pulled = pulled || !showing(hair);
             }
         }
     }
-    moveTo({at_.x + 4, at_.y}, 1);
-    release();
+    finger_.moveTo({finger_.at().x + 4, finger_.at().y}, 1);
+    finger_.release();
     wait(1.2f);
 }
 
@@ -479,7 +442,7 @@ void Autoplay::playSpa() {
         rubTool(hint.front(), tool, {end.x - kRubHalfWidth, end.y}, {end.x + kRubHalfWidth, end.y}, burst);
         // The next hint may show while the tool is put down.
         mark = traceMark();
-        release();
+        finger_.release();
         wait(0.6f);
     };
     auto shower = [&](int step, float holdAfter) {
@@ -490,9 +453,9 @@ void Autoplay::playSpa() {
         if (showerHint.size() < 2) noHint(step);
         heard = traceMark();
         rubTool(from, "the shower", kShowerFingerA, kShowerFingerB, burst);
-        hold(holdAfter);
+        finger_.hold(holdAfter);
         mark = traceMark();
-        release();
+        finger_.release();
         wait(0.6f);
     };
 
@@ -514,10 +477,10 @@ void Autoplay::playSpa() {
         rubTool(hint.front(), "the towel", {drops.x - 25, drops.y}, {drops.x + 25, drops.y},
                 [&] { return !showing("waterDrops"); });
         // The towel finishes on a wipe over the dry face.
-        rubUntil(
+        finger_.rubUntil(
             {drops.x - 25, drops.y}, {drops.x + 25, drops.y}, [] { return false; }, 20);
         mark = traceMark();
-        release();
+        finger_.release();
         wait(1.2f);
     }
     waitForHint(mark, kStepTimeout, hint);
@@ -542,7 +505,7 @@ void Autoplay::playSpa() {
         },
         kStepTimeout, "the next button");
     auto at = pointsOf(numbersAfter(pulses.back(), 3));
-    tap(at.at(0));
+    finger_.tap(at.at(0));
 }
 
 // --- the hair salon -------------------------------------------------------------------------------------
@@ -586,9 +549,9 @@ std::map<std::string, eng::Vec2> Autoplay::pulsing(size_t from) const {
 }
 
 void Autoplay::swipeBar(float x0, float x1) {
-    press({x0, kSwipeY});
-    moveAlong({{x1, kSwipeY}}, 10);
-    release();
+    finger_.press({x0, kSwipeY});
+    finger_.moveAlong({{x1, kSwipeY}}, 10);
+    finger_.release();
     wait(0.6f);
 }
 
@@ -644,8 +607,8 @@ void Autoplay::playHair(int style) {
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);
-                press(from);
-                moveTo({from.x, kOffBar}, 1);
+                finger_.press(from);
+                finger_.moveTo({from.x, kOffBar}, 1);
             }
             // Done when the scene stops its pulse, celebrates, or wants another item; the scene may
             // also only tell at the touch's end, so the rub ends after a long while in any case.
@@ -661,8 +624,8 @@ void Autoplay::playHair(int style) {
                 return false;
             };
             // Every movement over the hair counts; a style's hair can be narrower than the way up to it.
-            rubUntil(over, {over.x + 40, over.y - 40}, done, kWashingMoves);
-            release();
+            finger_.rubUntil(over, {over.x + 40, over.y - 40}, done, kWashingMoves);
+            finger_.release();
         } else if (item == "combItem" || showing("arrowDownGuide") || showing("arrowLeftGuide")) {
             // A stroke along the checkpoints while an arrow shows the way (before any item that pulses
             // meanwhile), from the comb on the bar or from the first checkpoint.
@@ -673,39 +636,39 @@ void Autoplay::playHair(int style) {
                 // on screen (along the stroke's checkpoints).
                 if (traceSince(pressed, "trace picture hairSprite ").empty() &&
                     (showing("arrowDownGuide") || showing("arrowLeftGuide")))
-                    moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
+                    finger_.moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
             } else {
                 noHint(step);
                 eng::Vec2 first = centre("strokeStartDot");
-                press(item == "combItem" ? centre("combItem") : first);
-                moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
+                finger_.press(item == "combItem" ? centre("combItem") : first);
+                finger_.moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
             }
-            release();
+            finger_.release();
         } else if (item == "sprayItem") {
             if (hinted) {
                 pressAlong(hint);
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);
-                press(from);
-                moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
+                finger_.press(from);
+                finger_.moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
             }
-            release();
+            finger_.release();
         } else if (!item.empty()) {
             // A band, rubber or clip: the marker pulses once it is taken; to the marker, else where the
             // hand ends.
             if (!hinted) noHint(step);
             eng::Vec2 from = hinted ? hint.front() : centre(item);
             size_t taken = traceMark();
-            press(from);
-            moveTo({from.x, from.y + 40}, 4);
+            finger_.press(from);
+            finger_.moveTo({from.x, from.y + 40}, 4);
             auto now = pulsing(taken);
             eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
                            : hinted                     ? hint.back()
                                                         : decorPlace;
             // Straight to the marker, even one inside the bar's touch strip: the item follows the finger.
-            moveAlong({to});
-            release();
+            finger_.moveAlong({to});
+            finger_.release();
         } else {
             // Decorations: the bows, then the wedding bows, from whichever page of the bar holds them.
             size_t bows = start, veil = start;
@@ -720,11 +683,11 @@ void Autoplay::playHair(int style) {
             }
             std::string decor = findOnBar(wantsVeil ? "weddingBowItems" : "bowItems");
             eng::Vec2 from = centre(decor);
-            press(from);
+            finger_.press(from);
             // The hand shows the way along the bar, not the spot on the hair: that is knowledge.
             noHint(step);
-            moveAlong({{from.x, kOffBar}, decorPlace});
-            release();
+            finger_.moveAlong({{from.x, kOffBar}, decorPlace});
+            finger_.release();
             // The bar turns its page a second after a bow; the finish comes two seconds after a veil.
             wait(wantsVeil ? 2.5f : 1.0f);
         }
@@ -741,7 +704,7 @@ void Autoplay::playHair(int style) {
     }
     // The finish line is said; the wobbling back button leads to the selection.
     wait(0.5f);
-    tap(centre("backMenuItem"));
+    finger_.tap(centre("backMenuItem"));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
 }
 
