@@ -11,11 +11,12 @@
 #include "core/layer.h"
 #include "core/node.h"
 #include "core/test_driver.h"
+#include "core/trace.h"
 #include "state/design.h"
 #include "state/road.h"
+#include "state/sound_names.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,34 +31,6 @@ namespace {
 constexpr float kJitter = 3;
 // The longest any one step may take before the play counts as stuck, in seconds of game time.
 constexpr float kStepTimeout = 30;
-
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
-
-// The numbers after the first n words of a trace line.
-std::vector<float> numbersAfter(std::string_view line, int words) {
-    std::vector<float> out;
-    size_t i = 0;
-    int word = 0;
-    while (i < line.size()) {
-        size_t j = line.find(' ', i);
-        if (j == std::string_view::npos) j = line.size();
-        if (word++ >= words) {
-            float v = 0;
-            auto r = std::from_chars(line.data() + i, line.data() + j, v);
-            if (r.ec == std::errc()) out.push_back(v);
-        }
-        i = j + 1;
-    }
-    return out;
-}
-
-std::vector<eng::Vec2> pointsOf(const std::vector<float>& v) {
-    std::vector<eng::Vec2> out;
-    for (size_t k = 0; k + 1 < v.size(); k += 2) out.push_back({v[k], v[k + 1]});
-    return out;
-}
 
 eng::Vec2 engineToDesign(eng::Vec2 p) {
     eng::Size win = eng::Director::instance().winSize();
@@ -111,16 +84,17 @@ Autoplay::Autoplay(AutoplayPlan plan, std::function<bool()> frame)
     fingertip_ = handFingertip();
     sink_ = eng::addLogSink([this](const eng::LogLine& l) {
         if (l.tag != "trace") return;
-        if (startsWith(l.text, "trace scene ")) {
+        const eng::trace::Line t = eng::trace::parse(l.text);
+        if (t.kind == "scene") {
             // Only the running scene's lines are kept, so a long play holds no more than one scene's. The
             // scene was built a frame before it ran: what it showed while being built is kept.
             size_t keep = 0;
             while (keep < lineFrames_.size() && lineFrames_[keep] + 1 < frames_) ++keep;
             lines_.erase(lines_.begin(), lines_.begin() + long(keep));
             lineFrames_.erase(lineFrames_.begin(), lineFrames_.begin() + long(keep));
-            scene_ = l.text.substr(12);
+            scene_ = std::string(t.subject);
         }
-        if (!startsWith(l.text, "trace touch ")) {
+        if (t.kind != "touch") {
             lines_.push_back(l.text);
             lineFrames_.push_back(frames_);
         }
@@ -191,17 +165,21 @@ eng::Vec2 Autoplay::settledCentre(std::string_view name, float seconds) {
     return engineToDesign(last);
 }
 
-std::vector<std::string> Autoplay::traceSince(size_t& seen, std::string_view prefix) const {
+std::vector<std::string> Autoplay::traceSince(size_t& seen, std::string_view kind, std::string_view subject,
+                                              bool stem) const {
     std::vector<std::string> out;
-    for (; seen < lines_.size(); ++seen)
-        if (startsWith(lines_[seen], prefix)) out.push_back(lines_[seen]);
+    for (; seen < lines_.size(); ++seen) {
+        const eng::trace::Line t = eng::trace::parse(lines_[seen]);
+        if (t.kind == kind && (stem ? t.subject.starts_with(subject) : t.subject == subject))
+            out.push_back(lines_[seen]);
+    }
     return out;
 }
 
 bool Autoplay::heardSince(size_t& seen, std::string_view file) const {
     for (; seen < lines_.size(); ++seen) {
-        std::string_view l = lines_[seen];
-        if (startsWith(l, "trace sound ") && l.ends_with(file)) {
+        const eng::trace::Line t = eng::trace::parse(lines_[seen]);
+        if (t.kind == "sound" && t.file.ends_with(file)) {
             ++seen;
             return true;
         }
@@ -211,8 +189,9 @@ bool Autoplay::heardSince(size_t& seen, std::string_view file) const {
 
 std::vector<eng::Vec2> Autoplay::hintSince(size_t mark) const {
     for (size_t k = lines_.size(); k > mark; --k) {
-        if (!startsWith(lines_[k - 1], "trace hint ")) continue;
-        std::vector<eng::Vec2> points = pointsOf(numbersAfter(lines_[k - 1], 3));
+        eng::trace::Line t = eng::trace::parse(lines_[k - 1]);
+        if (t.kind != "hint") continue;
+        std::vector<eng::Vec2> points = std::move(t.points);
         for (eng::Vec2& p : points) p = fingertipAt(p);
         return points;
     }
@@ -374,7 +353,7 @@ size_t Autoplay::nextPage(int step) {
 // Takes the tool and brings its tip (a node of its own) over each target, holding a while on each. The
 // targets are the places of the pulses with the prefix (the markers over the pimples), those still shown.
 size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
-                             std::string_view pulsePrefix, float holdSeconds) {
+                             std::string_view pulseStem, float holdSeconds) {
     size_t mark = traceMark();
     finger_.press(from);
     finger_.moveTo({from.x, from.y + 60}, 6);
@@ -382,12 +361,12 @@ size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_
     const eng::Vec2 t = centre(tip);
     const eng::Vec2 offset{finger_.at().x - t.x, finger_.at().y - t.y};
     std::vector<std::pair<std::string, eng::Vec2>> targets;
-    for (const std::string& line : traceSince(mark, pulsePrefix)) {
-        std::string node = line.substr(12, line.find(' ', 12) - 12);
-        auto p = pointsOf(numbersAfter(line, 3));
-        if (!p.empty()) targets.emplace_back(node, p[0]);
+    for (const std::string& line : traceSince(mark, "pulse", pulseStem, true)) {
+        const eng::trace::Line t = eng::trace::parse(line);
+        if (!t.points.empty()) targets.emplace_back(std::string(t.subject), t.points[0]);
     }
-    if (targets.empty()) stuck("no " + std::string(pulsePrefix) + " line after taking " + std::string(tool));
+    if (targets.empty())
+        stuck("no trace pulse " + std::string(pulseStem) + " line after taking " + std::string(tool));
     // A target the tip only grazed stays: further rounds take what a round left.
     for (int round = 0; round < 4; ++round) {
         for (const auto& [node, place] : targets) {
@@ -484,7 +463,7 @@ void Autoplay::playSpa() {
         wait(1.2f);
     }
     waitForHint(mark, kStepTimeout, hint);
-    mark = workTipOver(hint.front(), "the acne remover", "acneRemoverTip", "trace pulse pimpleMarkers", 0.2f);
+    mark = workTipOver(hint.front(), "the acne remover", "acneRemoverTip", "pimpleMarkers", 0.2f);
     waitForHint(mark, kStepTimeout, hint);
     carryPairs(hint);
     // The clock runs while the patches act; the frame's buttons come back after it.
@@ -500,12 +479,11 @@ void Autoplay::playSpa() {
     waitUntil(
         [&] {
             size_t from = mark;
-            pulses = traceSince(from, "trace pulse nextButton ");
+            pulses = traceSince(from, "pulse", "nextButton");
             return !pulses.empty();
         },
         kStepTimeout, "the next button");
-    auto at = pointsOf(numbersAfter(pulses.back(), 3));
-    finger_.tap(at.at(0));
+    finger_.tap(eng::trace::parse(pulses.back()).points.at(0));
 }
 
 // --- the hair salon -------------------------------------------------------------------------------------
@@ -536,13 +514,11 @@ bool isWashingTool(std::string_view name) {
 std::map<std::string, eng::Vec2> Autoplay::pulsing(size_t from) const {
     std::map<std::string, eng::Vec2> out;
     for (size_t k = from; k < lines_.size(); ++k) {
-        std::string_view l = lines_[k];
-        if (startsWith(l, "trace pulse ")) {
-            std::string node(l.substr(12, l.find(' ', 12) - 12));
-            auto p = pointsOf(numbersAfter(l, 3));
-            if (!p.empty()) out[node] = p[0];
-        } else if (startsWith(l, "trace still ")) {
-            out.erase(std::string(l.substr(12)));
+        const eng::trace::Line t = eng::trace::parse(lines_[k]);
+        if (t.kind == "pulse") {
+            if (!t.points.empty()) out[std::string(t.subject)] = t.points[0];
+        } else if (t.kind == "still") {
+            out.erase(std::string(t.subject));
         }
     }
     return out;
@@ -615,10 +591,10 @@ void Autoplay::playHair(int style) {
             size_t mark = traceMark();
             auto done = [&] {
                 for (size_t k = mark; k < lines_.size(); ++k) {
-                    std::string_view l = lines_[k];
-                    if (l == "trace still " + item ||
-                        (startsWith(l, "trace pulse ") && !startsWith(l, "trace pulse " + item)) ||
-                        (startsWith(l, "trace sound ") && l.ends_with(" Partical.mp3")))
+                    const eng::trace::Line t = eng::trace::parse(lines_[k]);
+                    if ((t.kind == "still" && t.subject == item) ||
+                        (t.kind == "pulse" && !t.subject.starts_with(item)) ||
+                        (t.kind == "sound" && t.file == solvane::sounds::kBurst))
                         return true;
                 }
                 return false;
@@ -634,7 +610,7 @@ void Autoplay::playHair(int style) {
                 pressAlong(hint);
                 // A hand that only brings the comb to the stroke's start leaves the rest to the arrow
                 // on screen (along the stroke's checkpoints).
-                if (traceSince(pressed, "trace picture hairSprite ").empty() &&
+                if (traceSince(pressed, "picture", "hairSprite").empty() &&
                     (showing("arrowDownGuide") || showing("arrowLeftGuide")))
                     finger_.moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
             } else {
@@ -693,9 +669,9 @@ void Autoplay::playHair(int style) {
         }
         wait(0.6f);
         for (size_t k = before; k < lines_.size(); ++k) {
-            std::string_view l = lines_[k];
-            if (startsWith(l, "trace hint ") || startsWith(l, "trace pulse ") ||
-                startsWith(l, "trace still ") || startsWith(l, "trace picture hairSprite ")) {
+            const eng::trace::Line t = eng::trace::parse(lines_[k]);
+            if (t.kind == "hint" || t.kind == "pulse" || t.kind == "still" ||
+                (t.kind == "picture" && t.subject == "hairSprite")) {
                 ++step;
                 stepMark = k;
                 break;

@@ -55,8 +55,9 @@ class Autoplay {
     eng::Node* need(std::string_view name) const;
     // A named node on screen, its actions over and not moving any more.
     eng::Vec2 settledCentre(std::string_view name, float seconds);
-    // Trace lines since the scene started (read-only views).
-    std::vector<std::string> traceSince(size_t& seen, std::string_view prefix) const;
+    // Trace lines from seen on of a kind about a subject (with stem, every subject starting with it).
+    std::vector<std::string> traceSince(size_t& seen, std::string_view kind, std::string_view subject,
+                                        bool stem = false) const;
     bool heardSince(size_t& seen, std::string_view file) const;
     size_t traceMark() const { return lines_.size(); }
     // Where the drawn fingertip of the hint hand is along the last hint run since mark (design units),
@@ -84,7 +85,7 @@ class Autoplay {
     size_t nextPage(int step);
     // The trace mark once the last target was worked.
     size_t workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
-                       std::string_view pulsePrefix, float holdSeconds);
+                       std::string_view pulseStem, float holdSeconds);
     void pluckHairs(eng::Vec2 from);
     // The nodes pulsing now (a pulse line not followed by a still line since from), with their places.
     std::map<std::string, eng::Vec2> pulsing(size_t from) const;
