@@ -13,7 +13,7 @@
 
 namespace solvane {
 
-// --- parking ------------------------------------------------------------------------------------------
+// --- parking -----------------------------------------------------------------------------------------------
 
 // The parking point, used unscaled: far off screen, where scenes keep the nodes they do not show.
 inline constexpr eng::Vec2 kParked{50000, 50000};
@@ -28,7 +28,7 @@ inline eng::Vec2 placeOf(eng::Vec2 p) {
     return isParkingPoint(p) ? p : design(p);
 }
 
-// --- rows ---------------------------------------------------------------------------------------------
+// --- rows --------------------------------------------------------------------------------------------------
 
 // How a row's scale reads.
 enum class RowFit {
