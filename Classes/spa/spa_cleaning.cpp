@@ -17,6 +17,9 @@ constexpr int kRinseStep = 2; // opacity per movement under the water
 constexpr int kRinsedAt = 3;  // a rinse is complete at this opacity or less
 constexpr int kDropsStep = 5; // opacity per frame of the towel over the drops
 // The mask's stretch over the face, times the base scale: the foam a little wider than the cream.
+constexpr int kPanelToolZ = 21; // the sponge's copy between uses
+constexpr eng::Vec2 kWaterDropsPlace{365, 665};
+constexpr const char* kCreamMask = "Cream_Mask.png";
 constexpr float kFoamMaskWidth = 1.04f, kCreamMaskWidth = 1.01f, kMaskHeight = 0.9f;
 
 // The shower in the hand stands this far right of the finger; its nozzle (the foot of its head,

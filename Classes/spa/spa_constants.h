@@ -60,18 +60,14 @@ inline constexpr eng::Vec2 kWaterParked{112311, 44444};
 
 inline constexpr int kPimpleCount = 10;
 inline constexpr int kBrowHairsPerSide = 4;
-// Hair 1 of family A is parked, so seven can be plucked.
-inline constexpr int kReachableHairs = 7;
 
 // --- places ------------------------------------------------------------------------------------------------
 
-inline constexpr eng::Vec2 kSpongePlace{187, 136}; // page 1
-inline constexpr eng::Vec2 kSpongeSlideTo{150, 136};
+inline constexpr eng::Vec2 kSpongePlace{187, 136};      // page 1
 inline constexpr eng::Vec2 kEyeMaskBowlPlace{425, 160}; // page 2; the slices' bowl, where their burst shows
 inline constexpr eng::Vec2 kNextArrowPlace{700, 300};
 inline constexpr eng::Vec2 kPrevArrowPlace{100, 300};
 inline constexpr eng::Vec2 kNextButtonPlace{701, 947};
-inline constexpr eng::Vec2 kWaterDropsPlace{365, 665};
 // Pimples 1 to 10; 1 to 4 are big, 5 to 10 half size and paler.
 inline constexpr eng::Vec2 kPimplePlaces[kPimpleCount] = {{437, 710}, {400, 460}, {309, 510}, {326, 570},
                                                           {473, 550}, {441, 560}, {440, 500}, {326, 703},
@@ -94,15 +90,11 @@ inline constexpr eng::Rect kPatchTaken{50000, 50000, 100, 100};
 // slices, the towel, the remover) waits kHintDelay.
 inline constexpr float kQuickHintDelay = 0.5f;
 inline constexpr float kHintDelay = 1.0f;
-// Touches stay off this long after the remover or the tweezers are let go.
-inline constexpr float kTouchPause = 1.0f;
 
 // --- z-orders and tags -------------------------------------------------------------------------------------
 
 inline constexpr int kCarriedZ = 100; // a tool or slice in the hand
-inline constexpr int kPlacedZ = 30;   // a slice or patch laid on the face
-inline constexpr int kPanelToolZ = 21;
-inline constexpr int kPutDownZ = 1; // the cream applier and the remover after use
+inline constexpr int kPutDownZ = 1;   // the cream applier and the remover after use
 inline constexpr int kMaskShownZ = 11;
 inline constexpr int kMaskHiddenZ = -1; // behind the background
 // faceMask's tag: no mask picture chosen for this use yet, or one chosen.
@@ -114,9 +106,6 @@ inline constexpr int kMaskLoadedTag = 20;
 inline constexpr const char* kEyesOpen = "char1_eye_ani_1.png";
 inline constexpr const char* kEyesClosed = "char1_eye_ani_3.png";
 inline constexpr const char* kFoamMask = "Foam_Mask.png";
-inline constexpr const char* kCreamMask = "Cream_Mask.png";
-// A slice or a patch laid on its spot.
-inline constexpr const char* kLaidOnSound = "Cucumber pik out.mp3";
 inline constexpr const char* kFeelingFresh = "feeling fresh.mp3";
 inline constexpr const char* kMuchBetter = "its much better now.mp3";
 

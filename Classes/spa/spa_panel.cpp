@@ -20,6 +20,8 @@ namespace {
 constexpr float kJumpSeconds = 1.0f;
 constexpr float kJumpHeight = 20; // times the vertical base scale
 constexpr int kPickUpJumps = 3;
+// The sponge's show-off slides it here and back.
+constexpr eng::Vec2 kSpongeSlideTo{150, 136};
 constexpr float kNextButtonLeaveDelay = 1.0f;
 
 } // namespace

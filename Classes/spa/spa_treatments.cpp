@@ -22,11 +22,19 @@ using namespace spa;
 
 namespace {
 
+constexpr int kPlacedZ = 30; // a slice or patch laid on the face
+// Hair 1 of family A is parked, so seven can be plucked.
+constexpr int kReachableHairs = 7;
+// Touches stay off this long after the remover or the tweezers are let go.
+constexpr float kTouchPause = 1.0f;
+
 // Where a placed slice or patch lies: on the left eye and on the right eye.
 constexpr eng::Vec2 kLeftSliceOnLeftEye{310, 630}, kLeftSliceOnRightEye{454, 630};
 constexpr eng::Vec2 kRightSliceOnRightEye{454, 630}, kRightSliceOnLeftEye{308, 630};
 constexpr eng::Vec2 kLeftPatchOnFace{314, 585}, kRightPatchOnFace{457, 585};
 constexpr int kBowlBurstZ = 100;
+// A slice or a patch laid on its spot.
+constexpr const char* kLaidOnSound = "Cucumber pik out.mp3";
 
 // The clock: three handler-less menu items and two hands; the hands turn while it shows.
 constexpr float kClockDelay = 0.5f;      // after both patches lie
