@@ -27,9 +27,11 @@ class Spa_view : public PlayScene {
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-    // --- scheduled members, by the file that holds them ----------------------------------------------------
-    void WoterRemover();   // spa_cleaning.cpp
-    void removeCucumber(); // spa_treatments.cpp from here
+    // The members the scene schedules, by the file that holds them.
+    // --- cleaning (spa_cleaning.cpp) -----------------------------------------------------------------------
+    void WoterRemover();
+    // --- treatments (spa_treatments.cpp) -------------------------------------------------------------------
+    void removeCucumber();
     void Timer_Display();
     void Hide_Display();
     void removepach();
@@ -39,7 +41,8 @@ class Spa_view : public PlayScene {
     void PimpleRemover();
     void Eye_hair_removerL();
     void Eye_hair_removerR();
-    void hend_move() override; // spa_guidance.cpp from here
+    // --- guidance and completion (spa_guidance.cpp) --------------------------------------------------------
+    void hend_move() override;
     bool guideAgainWanted() const override;
     void finsh_spa_view();
     void next_btn_Partical();
