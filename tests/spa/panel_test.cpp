@@ -287,3 +287,31 @@ TEST_F(SpaPanel, EveryToolLetGoAwayFromItsSpotGoesBackToItsRestingPlace) {
         EXPECT_EQ(placeOf(c.tool), c.rest);
     }
 }
+
+// The first tool's hint runs on every page that opens with an open step, but asks for the face wash aloud
+// only on page 1; on page 3 it starts on the towel.
+TEST_F(SpaPanel, TheFirstToolsHintSpeaksOnlyOnPage1AndStartsOnTheTowelOnPage3) {
+    struct Case {
+        int page;
+        const char* hand; // the hint's trace
+        int faceWashVoices;
+    };
+    const Case cases[] = {
+        {1, "trace hint hintHand 302 100 477 550", 1},
+        {2, "trace hint hintHand 302 100 477 550", 0},
+        {3, "trace hint hintHand 182 78 452 615", 0},
+    };
+    openSpa();
+    step(0.5f); // the first hint comes 2 s after creation
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        if (c.page > 1) {
+            clearSounds();
+            turnPage();
+            step(1.0f);
+        }
+        ASSERT_FALSE(hints().empty());
+        EXPECT_EQ(hints().back(), c.hand);
+        EXPECT_EQ(timesPlayed("can you apply the face wash.mp3"), c.faceWashVoices);
+    }
+}
