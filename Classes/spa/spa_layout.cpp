@@ -127,10 +127,10 @@ void Spa_view::build() {
     GoogleAnalytics::sendScreen("Solvane_Spa_view");
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
 
-    leftEyeTarget = windowTarget(kLeftEyeStart);
-    rightEyeTarget = windowTarget(kRightEyeStart);
-    leftPatchTarget = windowTarget(kLeftPatchStart);
-    rightPatchTarget = windowTarget(kRightPatchStart);
+    leftEyeTarget = designRect(kLeftEyeStart);
+    rightEyeTarget = designRect(kRightEyeStart);
+    leftPatchTarget = designRect(kLeftPatchStart);
+    rightPatchTarget = designRect(kRightPatchStart);
 
     // The back key on; the opening voice now, touches on after 1.3 s, the first hint after 2 s, the idle
     // prompt every 50 s.

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/trace.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/sound_names.h"
@@ -102,8 +103,8 @@ bool Spa_view::letGoLoose(const FacePair& pair, bool left) {
 
 void Spa_view::putPairBack(const FacePair& pair, Target left, Target right) {
     for (auto copy : pair.copies) park(this->*copy, kCopyParked);
-    this->*pair.targets[0] = windowTarget(left);
-    this->*pair.targets[1] = windowTarget(right);
+    this->*pair.targets[0] = designRect(left);
+    this->*pair.targets[1] = designRect(right);
     for (auto piece : pair.pieces) sendHome(piece);
     for (auto placed : pair.placed) this->*placed = 0;
 }

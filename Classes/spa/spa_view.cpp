@@ -30,12 +30,6 @@ void Spa_view::park(eng::Node* node) {
     park(node, kParked);
 }
 
-Spa_view::Target Spa_view::windowTarget(const Target& r) {
-    if (isParkingPoint(r.origin)) return r;
-    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
-            r.size.height * baseScaleY()};
-}
-
 bool Spa_view::isOnScreen(const eng::Node* node) const {
     return !isParkingPoint(node->position());
 }

@@ -126,8 +126,6 @@ class Spa_view : public PlayScene {
     // --- shared helpers (spa_view.cpp) ---------------------------------------------------------------------
     static void park(eng::Node* node, eng::Vec2 where);
     static void park(eng::Node* node);
-    // A target rectangle in window units; a parked one as it is.
-    static Target windowTarget(const Target& designTarget);
     bool isOnScreen(const eng::Node* node) const;
     bool overlaps(const eng::Node* a, const eng::Node* b) const;
     bool overlaps(const eng::Node* a, const Target& target) const;
