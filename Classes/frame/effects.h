@@ -7,6 +7,11 @@
 
 namespace solvane {
 
+// The particle file of the pop burst (the title's, the frame's, the spa's slices and next button).
+namespace particles {
+inline constexpr const char* kPop = "pop.plist";
+}
+
 // Five 0.1 s scalings around the mean base scale m: (1.1m, m), (m, 1.1m), (1.1m, m), (m, 1.1m), (m, m).
 eng::ActionPtr jellyBounce();
 

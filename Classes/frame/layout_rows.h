@@ -27,6 +27,12 @@ constexpr bool isParkingPoint(eng::Vec2 p) {
 inline eng::Vec2 placeOf(eng::Vec2 p) {
     return isParkingPoint(p) ? p : design(p);
 }
+// A rectangle given in design points (origin and size) in window units; a parked one as it is.
+inline eng::Rect designRect(const eng::Rect& r) {
+    if (isParkingPoint(r.origin)) return r;
+    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
+            r.size.height * baseScaleY()};
+}
 
 // --- rows ---------------------------------------------------------------------------------------------
 

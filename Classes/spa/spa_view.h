@@ -1,7 +1,7 @@
 // The face-spa scene: the bride's face, a four-page tool panel and seven treatments (foam wash, cream
 // mask, cucumber slices, drying, pimples, under-eye patches with a clock, eyebrow hairs), guided by the
 // hint hand, celebrated at the end, and left by the next button for the hair scene of the chosen style.
-// Depends on the play-scene frame, the engine, the shared state's globals and design space, the host bridges.
+// Depends on the play-scene frame and its tool strip, the engine, the spa's constants.
 #pragma once
 
 #include "core/layer.h"
@@ -10,6 +10,7 @@
 #include "core/sprite.h"
 #include "frame/play_scene.h"
 #include "frame/tool_strip.h"
+#include "spa/spa_constants.h"
 
 #include <array>
 #include <vector>
@@ -26,10 +27,10 @@ class Spa_view : public PlayScene {
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-    // --- scheduled members ------------------------------------------------------------------
-    void hend_move() override;
-    bool guideAgainWanted() const override;
+    // The members the scene schedules, by the file that holds them.
+    // --- cleaning (spa_cleaning.cpp) -----------------------------------------------------------------------
     void WoterRemover();
+    // --- treatments (spa_treatments.cpp) -------------------------------------------------------------------
     void removeCucumber();
     void Timer_Display();
     void Hide_Display();
@@ -40,11 +41,14 @@ class Spa_view : public PlayScene {
     void PimpleRemover();
     void Eye_hair_removerL();
     void Eye_hair_removerR();
+    // --- guidance and completion (spa_guidance.cpp) --------------------------------------------------------
+    void hend_move() override;
+    bool guideAgainWanted() const override;
     void finsh_spa_view();
     void next_btn_Partical();
     void Display_view();
 
-    // --- the eyes -----------------------------------------------------------------------------
+    // --- the eyes (spa_view.cpp) ---------------------------------------------------------------------------
     void Eye_animation();
     void Eye_Close();
     void reset();
@@ -54,44 +58,74 @@ class Spa_view : public PlayScene {
     using Target = eng::Rect;
 
   private:
+    using SpaTool = spa::SpaTool;
+    using SpaHint = spa::SpaHint;
+    struct HintRow;
+    struct Layout; // the layout rows
+
+    // --- layout (spa_layout.cpp) ---------------------------------------------------------------------------
     void build();
     void createSprites();
+    void createPimples();
+    void createBrowHairs();
     void createToolPanel();
+    void createShowerWater();
+    // Puts a sprite back at the place its layout row gave it (a tool going home to its page).
+    void sendHome(eng::Sprite* Spa_view::*member);
 
-    // --- touch dispatch -------------------------------------------------------------------------
+    // --- panel and pick-up (spa_panel.cpp) -----------------------------------------------------------------
     void pickUpPanelTool(eng::Vec2 p);
+    void pickUp(SpaTool tool);
     void pressNextButton();
     void turnForward();
     void turnBack();
-    void requestPageHint(bool stepDone, int step);
+    void workHeldTool(bool letGo);
+
+    // --- cleaning: masks, the shower, the towel (spa_cleaning.cpp) -----------------------------------------
+    void prepareMask(bool cream);
+    void rubMask(eng::Sprite* carried, bool cream);
+    void moveShower();
+    void rinse(eng::Sprite* waterTarget, bool cream);
+    void moveTowel();
+    void releaseSponge();
+    void releaseCreamApplier();
+    void releaseShower();
+    void releaseTowel();
+
+    // --- treatments: slices, patches and the clock, pimples, hairs (spa_treatments.cpp) --------------------
+    struct FacePair;
+    // A piece let go before it lay on its spot: its copy parked, the piece home. False if it lies.
+    bool letGoLoose(const FacePair& pair, bool left);
+    // Both copies parked, the spots set to left and right (design units), both pieces home, none lying.
+    void putPairBack(const FacePair& pair, Target left, Target right);
+    void moveCucumber(bool left);
+    void releaseCucumber(bool left);
+    void putCucumbersBack();
+    void movePatch(bool left);
+    void releasePatch(bool left);
+    void putPatchesBack(Target left, Target right);
+    void plantPatches();
+    void moveAcneRemover();
+    void releaseAcneRemover();
+    void movePlucker();
+    void releasePlucker();
+    void pluckHair(std::array<eng::Sprite*, spa::kBrowHairsPerSide>& family);
+
+    // --- guidance and completion (spa_guidance.cpp) --------------------------------------------------------
+    static const HintRow* hintRow(SpaHint step);
+    // hintStep set to step and hend_move scheduled after delay; markPending also sets hintPending.
+    void askForHint(SpaHint step, float delay, bool markPending);
+    // A page turn's hint: step after kHintDelay, or none when the page's step is done.
+    void requestPageHint(bool stepDone, SpaHint step);
     void stopStepVoices();
     void testCompletion();
     // The page arrow pulses while the page's steps are done and a later page has one open.
     void pulsePageArrow();
     void stopPageArrowPulse();
 
-    // --- tool work while moving -----------------------------------------------------------------
-    void prepareMask(bool cream);
-    void rubMask(eng::Sprite* carried, bool cream);
-    void moveShower();
-    void rinse(eng::Sprite* waterTarget, bool cream);
-    void moveCucumber(bool left);
-    void moveTowel();
-    void movePatch(bool left);
-    void moveAcneRemover();
-    void movePlucker();
-
-    // --- releases -------------------------------------------------------------------------------
-    void releaseShower();
-    void releaseTool();
-    void releaseCucumber(bool left);
-    void releasePatch(bool left);
-
-    // --- shared steps ---------------------------------------------------------------------------
-    void putCucumbersBack();
-    void putPatchesBack(Target left, Target right);
-    void plantPatches();
-    void pluckHair(std::array<eng::Sprite*, 4>& family);
+    // --- shared helpers (spa_view.cpp) ---------------------------------------------------------------------
+    static void park(eng::Node* node, eng::Vec2 where);
+    static void park(eng::Node* node);
     bool isOnScreen(const eng::Node* node) const;
     bool overlaps(const eng::Node* a, const eng::Node* b) const;
     bool overlaps(const eng::Node* a, const Target& target) const;
@@ -99,7 +133,7 @@ class Spa_view : public PlayScene {
     void stopEffectId(unsigned id);
     void tapSound();
 
-    // --- sprites (in order of creation) ----------------------------------------------------------
+    // --- sprites (in order of creation) --------------------------------------------------------------------
     eng::Sprite* background = nullptr;
     eng::Sprite* body = nullptr;
     eng::Sprite* eyeBack = nullptr;
@@ -116,12 +150,12 @@ class Spa_view : public PlayScene {
     eng::Sprite* nextButton = nullptr;
     eng::Sprite* dirtLayer2 = nullptr;
     eng::Sprite* dirtLayer1 = nullptr;
-    std::array<eng::Sprite*, 10> pimples{};
-    std::array<eng::Sprite*, 10> pimpleMarkers{};
+    std::array<eng::Sprite*, spa::kPimpleCount> pimples{};
+    std::array<eng::Sprite*, spa::kPimpleCount> pimpleMarkers{};
     eng::Sprite* eyePouch1 = nullptr;
     eng::Sprite* eyePouch2 = nullptr;
-    std::array<eng::Sprite*, 4> browHairsA{};
-    std::array<eng::Sprite*, 4> browHairsB{};
+    std::array<eng::Sprite*, spa::kBrowHairsPerSide> browHairsA{};
+    std::array<eng::Sprite*, spa::kBrowHairsPerSide> browHairsB{};
     eng::Sprite* foamHitArea = nullptr;
     eng::Sprite* panelBackground = nullptr;
     ToolStrip panel;
@@ -168,17 +202,17 @@ class Spa_view : public PlayScene {
     eng::Sprite* hourHand = nullptr;
     eng::Sprite* minuteHand = nullptr;
 
-    // --- state --------------------------------------------------------------------------------
+    // --- state ---------------------------------------------------------------------------------------------
     eng::Vec2 touchPoint;
     int currentPage = 1;
     bool pageArrowPulsing = false;
-    int showerState = 0; // 100 while the shower is held
-    int heldTool = 0;    // 1 sponge .. 9 plucker
+    spa::ShowerState showerState = spa::ShowerState::Hanging;
+    SpaTool heldTool = SpaTool::None;
     int randomPick = 0;
     int maskAlpha = 0;
     int rinseAlpha = 255;
     int isMaskApplied = 0;
-    int eyeState = 0; // 0 open, 1 closed by the wash, 2 cream mask on
+    spa::EyeState eyeState = spa::EyeState::OpenAndBlinking;
     int stepCelebrated = 0;
     int leftEyeCovered = 0, rightEyeCovered = 0;
     int leftCucumberPlaced = 0, rightCucumberPlaced = 0;
@@ -199,10 +233,13 @@ class Spa_view : public PlayScene {
     int showerSoundStarted = 0;
     // A touch on a bottle hid the buttons without picking up a tool; its end shows them again.
     bool buttonsHiddenByShowOff = false;
-    int hintStep = 1;
+    SpaHint hintStep = SpaHint::FaceWash;
     int hintPending = 0;
+    // The seven steps, 0 open and 1 done.
     int faceWashDone = 0, creamMaskDone = 0, cucumbersDone = 0, dryingDone = 0;
     int pimplesDone = 0, patchesDone = 0, browsDone = 0;
+    // All seven were done and celebrated: the next button pulses and the thank-you line is on its way.
+    bool completionShown = false;
     unsigned cheerVoiceId = 0, eyeVoiceId = 0, showerVoiceId = 0, showerSoundId = 0, towelSoundId = 0;
     unsigned pimpleSoundId = 0, patchSoundId = 0, browSoundId = 0, tapSoundId = 0;
 };

@@ -251,3 +251,67 @@ TEST_F(SpaPanel, HoldingAToolKeepsTheIdlePromptQuiet) {
     step(50.0f);
     EXPECT_EQ(prompts(), 1);
 }
+
+// Each tool carried to an empty spot and let go goes back to where it rests on its page.
+TEST_F(SpaPanel, EveryToolLetGoAwayFromItsSpotGoesBackToItsRestingPlace) {
+    struct Case {
+        int page;
+        Vec2 press;
+        const char* tool;
+        Vec2 rest;
+    };
+    const Case cases[] = {
+        {1, kSponge, "sponge", {187, 136}},
+        {1, kShowerHead, "showerHead", {695, -90}},
+        {2, kCreamApplier, "creamApplier", {215, 170}},
+        {2, kCucumberLeft, "cucumberLeft", {393, 190}},
+        {2, kCucumberRight, "cucumberRight", {459, 185}},
+        {3, kTowel, "towel", {95, 128}},
+        {3, kPatchLeft, "patchLeft", {622, 154}},
+        {3, kPatchRight, "patchRight", {707, 155}},
+        {3, kAcneRemover, "acneRemover", {390, 122}},
+        {4, kPlucker, "plucker", {404, 130}},
+    };
+    // Far from the face, the eyes and the buttons.
+    constexpr Vec2 kEmptySpot{650, 820};
+    openSpa();
+    int page = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        for (; page < c.page; ++page) turnPage();
+        auto f = finger();
+        f.press(c.press).moveTo(kEmptySpot, 12);
+        EXPECT_NE(placeOf(c.tool), c.rest) << "carried away";
+        f.release();
+        step(1.1f); // touches come back after the remover and the tweezers
+        EXPECT_EQ(placeOf(c.tool), c.rest);
+    }
+}
+
+// The first tool's hint runs on every page that opens with an open step, but asks for the face wash aloud
+// only on page 1; on page 3 it starts on the towel.
+TEST_F(SpaPanel, TheFirstToolsHintSpeaksOnlyOnPage1AndStartsOnTheTowelOnPage3) {
+    struct Case {
+        int page;
+        const char* hand; // the hint's trace
+        int faceWashVoices;
+    };
+    const Case cases[] = {
+        {1, "trace hint hintHand 302 100 477 550", 1},
+        {2, "trace hint hintHand 302 100 477 550", 0},
+        {3, "trace hint hintHand 182 78 452 615", 0},
+    };
+    openSpa();
+    step(0.5f); // the first hint comes 2 s after creation
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        if (c.page > 1) {
+            clearSounds();
+            turnPage();
+            step(1.0f);
+        }
+        ASSERT_FALSE(hints().empty());
+        EXPECT_EQ(hints().back(), c.hand);
+        EXPECT_EQ(timesPlayed("can you apply the face wash.mp3"), c.faceWashVoices);
+    }
+}
