@@ -27,7 +27,6 @@ constexpr int kBackMenuItemTag = 1001;
 constexpr float kBackItemHeightFactor = 0.8f;
 // Parking points, window units.
 constexpr eng::Vec2 kButtonsParked{1e10f, 1e10f};
-constexpr eng::Vec2 kIndicatorParked{50000, 50000};
 constexpr float kHintMoveSeconds = 1.0f;
 
 constexpr const char* kBackButtonPicture = "menu-button.png";
@@ -165,7 +164,7 @@ void PlayScene::hide_hand2() {
 }
 
 void PlayScene::Hide_indcator() {
-    if (indicatorSprite) indicatorSprite->setPosition(kIndicatorParked);
+    if (indicatorSprite) indicatorSprite->setPosition(kParked);
 }
 
 void PlayScene::guideAgainTick() {

@@ -14,7 +14,6 @@
 namespace solvane {
 namespace {
 
-constexpr eng::Vec2 kCombHome{96, 140}, kCombShadowHome{100, 124};
 constexpr float kFinishVoiceDelay = 2.0f;
 
 // The camera button: right of the bride's shoulder, between the shelf and the towels; above the bar and

@@ -1,5 +1,5 @@
 // Hair scene creation: the initialisation steps in order and every node of the scene in creation order,
-// each named after its member. Depends on the frame, the host and analytics bridges, the globals and the
+// each named after its member. Depends on the frame, the host and analytics bridges, the road and the
 // design space.
 #include "hair/hair_scene.h"
 #include "hair/scene_box.h"
@@ -10,14 +10,12 @@
 #include "kyr/kyr_layer.h"
 #include "state/design.h"
 #include "state/road.h"
-#include "state/globals.h"
 
 #include <string>
 
 namespace solvane {
 namespace {
 
-constexpr eng::Vec2 kOffScreen{50000, 50000};           // window units
 constexpr eng::Vec2 kShowerHitAreaStart{112311, 44444}; // window units
 constexpr eng::Vec2 kShowerHitAreaAnchor{0.6f, 0.85f};
 constexpr float kShampooRequestDelay = 2.9f;
@@ -30,10 +28,6 @@ constexpr int kBarZ = 20, kPageZ = 21;
 // Invisible: the bar and its pages are transparent colour layers.
 constexpr uint8_t kBarColour[3] = {100, 100, 100};
 constexpr uint8_t kPageColours[4][3] = {{255, 40, 30}, {100, 255, 40}, {40, 10, 255}, {100, 80, 255}};
-
-constexpr int kItemZ = 21;
-constexpr int kDimmed = 150;
-constexpr int kTagFresh = 10; // a foam, dryer or guide that has not been used yet
 
 constexpr const char* kBowPictures[5] = {"Hair_bow_1.png", "Hair_bow_2.png", "Hair_bow_3.png",
                                          "Hair_bow_4.png", "Hair_bow_5.png"};
@@ -61,7 +55,7 @@ std::string numbered(const char* member, int i) {
 } // namespace
 
 HairScene::HairScene(const HairStyle& style)
-    : PlayScene(hairFrameTraits(style.number)), style_(style), traits_(style.traits) {
+    : PlayScene(style.traits.frame), style_(style), traits_(style.traits) {
     rubSoundIds = {&showerSoundId, &spraySoundId, &dryerSoundId, rubSoundIds[3]};
 }
 
@@ -70,7 +64,6 @@ HairScene::HairScene(const HairStyle& style)
 bool HairScene::init() {
     GoogleAnalytics::sendScreen(std::string("Solvane_") + sceneClassName(SceneId::Hair, style_.number));
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
-    if (traits_.writesGlobalScale) Scale = meanScale();
     // Back key and touches on, the opening voice at once, touches on again after 1.3 s, the first hint.
     startFrame();
     demoClass::KyrPromotion_HideMoreButton();
@@ -108,12 +101,12 @@ eng::Sprite* HairScene::addSprite(eng::Node* parent, const char* name, const cha
 eng::ParticleSystem* HairScene::addParticles(const char* name, const char* file, int z) {
     eng::ParticleSystem* p = addChild(eng::ParticleSystem::create(file), z);
     p->setName(name);
-    p->setPosition(kOffScreen);
+    p->setPosition(kParked);
     return p;
 }
 
 void HairScene::park(eng::Node* node) {
-    if (node) node->setPosition(kOffScreen);
+    if (node) node->setPosition(kParked);
 }
 
 void HairScene::createNodes() {
@@ -155,17 +148,17 @@ void HairScene::createToolBar() {
 void HairScene::createWashingTools() {
     eng::Node* page1 = toolPages[0];
     creamBottleShadow =
-        addSprite(page1, "creamBottleShadow", "hair_view_cream_bottel_sedow.png", {99, 141}, kItemZ);
-    creamBottle = addSprite(page1, "creamBottle", "hair_view_cream_bottel.png", {70, 190}, kItemZ);
+        addSprite(page1, "creamBottleShadow", "hair_view_cream_bottel_sedow.png", kBottleShadowHome, kItemZ);
+    creamBottle = addSprite(page1, "creamBottle", "hair_view_cream_bottel.png", kBottleHome, kItemZ);
     showerItem =
-        addSprite(page1, "showerItem", "Shower_Pannel_Updated.png", {322, 65}, style_.showerItemZ, 0.6f);
+        addSprite(page1, "showerItem", "Shower_Pannel_Updated.png", kShowerHome, style_.showerItemZ, 0.6f);
     showerItem->setRotation(-20);
     dryerItem = addSprite(page1, "dryerItem", "shadow panel tool.png", {515, 55}, kItemZ);
-    dryerItem->setTag(kTagFresh);
+    dryerItem->setTag(tag::Fresh);
     dryerItem->setOpacity(kDimmed);
 
     foamSprite = addSprite(this, "foamSprite", "flow_Creem.png", {370, 507}, -11);
-    foamSprite->setTag(kTagFresh);
+    foamSprite->setTag(tag::Fresh);
     foamSprite->setOpacity(0);
     showerHitArea = addSprite(this, "showerHitArea", "dumy1.png", {0, 0}, -100);
     showerHitArea->setPosition(kShowerHitAreaStart);
@@ -186,27 +179,29 @@ void HairScene::createWashingTools() {
 
 void HairScene::createStylingTools() {
     eng::Node* page2 = toolPages[1];
-    combShadow = addSprite(page2, "combShadow", "Hair_view_comb_Shadow.png", {100, 124}, kItemZ);
-    combItem = addSprite(page2, "combItem", "Hair_view_comb.png", {96, 140}, 22);
+    combShadow = addSprite(page2, "combShadow", "Hair_view_comb_Shadow.png", kCombShadowHome, kItemZ);
+    combItem = addSprite(page2, "combItem", "Hair_view_comb.png", kCombHome, 22);
     combInHand = addSprite(this, "combInHand", "Hair_view_comb.png", {0, 0}, 27);
     park(combInHand);
-    rubberBandShadow = addSprite(page2, "rubberBandShadow", "Hair_Rubber_Shadow.png", {285, 111}, kItemZ);
-    rubberBandItem = addSprite(page2, "rubberBandItem", "Hair_Rubber_pennal.png", {280, 119}, kItemZ);
-    rubberShadow = addSprite(page2, "rubberShadow", "Rubber_Shadow.png", {635, 121}, kItemZ);
-    rubberShadow->setTag(kTagFresh);
-    rubberItem = addSprite(page2, "rubberItem", "Rubber.png", {624, 125}, kItemZ);
-    hairPinShadow = addSprite(page2, "hairPinShadow", "Hair_pin_shadow.png", {465, 120}, kItemZ);
-    hairPinItem = addSprite(page2, "hairPinItem", "hair_pin_pannel.png", {465, 118}, kItemZ);
-    hairPinItem->setTag(kTagFresh);
+    rubberBandShadow =
+        addSprite(page2, "rubberBandShadow", "Hair_Rubber_Shadow.png", kRubberBandHome.shadow, kItemZ);
+    rubberBandItem =
+        addSprite(page2, "rubberBandItem", "Hair_Rubber_pennal.png", kRubberBandHome.item, kItemZ);
+    rubberShadow = addSprite(page2, "rubberShadow", "Rubber_Shadow.png", kRubberHome.shadow, kItemZ);
+    rubberShadow->setTag(tag::Fresh);
+    rubberItem = addSprite(page2, "rubberItem", "Rubber.png", kRubberHome.item, kItemZ);
+    hairPinShadow = addSprite(page2, "hairPinShadow", "Hair_pin_shadow.png", kHairPinHome.shadow, kItemZ);
+    hairPinItem = addSprite(page2, "hairPinItem", "hair_pin_pannel.png", kHairPinHome.item, kItemZ);
+    hairPinItem->setTag(tag::Fresh);
 }
 
 void HairScene::createGuides() {
     arrowDownGuide = addSprite(this, "arrowDownGuide", "Arrow_down.png", {0, 0}, kItemZ);
-    arrowDownGuide->setTag(kTagFresh);
+    arrowDownGuide->setTag(tag::Fresh);
     arrowDownGuide->setRotation(30);
     park(arrowDownGuide);
     arrowLeftGuide = addSprite(this, "arrowLeftGuide", "Arrow_left.png", {0, 0}, kItemZ);
-    arrowLeftGuide->setTag(kTagFresh);
+    arrowLeftGuide->setTag(tag::Fresh);
     if (!traits_.leftArrowBaseScale) arrowLeftGuide->setScale(1.0f);
     park(arrowLeftGuide);
 
@@ -229,7 +224,7 @@ void HairScene::createGuides() {
         park(placedRubber);
     }
 
-    trace_.createTrace(this, traceDotZOrder(style_.number));
+    trace_.createTrace(this, traits_.traceDotZ);
     trace_.traceTarget->setName("traceTarget");
     trace_.traceDot->setName("traceDot");
     const float checkpointScale = kCheckpointScale * meanScale();
@@ -251,8 +246,8 @@ void HairScene::createGuides() {
 void HairScene::createDecorations() {
     eng::Node* page3 = toolPages[2];
     eng::Node* page4 = toolPages[3];
-    sprayShadow = addSprite(page3, "sprayShadow", "Sprey_Shedow.png", {82, 128}, kItemZ);
-    sprayItem = addSprite(page3, "sprayItem", "Sprey.png", {59, 176}, kItemZ);
+    sprayShadow = addSprite(page3, "sprayShadow", "Sprey_Shedow.png", kSprayShadowHome, kItemZ);
+    sprayItem = addSprite(page3, "sprayItem", "Sprey.png", kSprayHome, kItemZ);
     sprayParticles = addParticles("sprayParticles", "My_Spary.plist", 29);
     for (int i = 0; i < 5; ++i) {
         bowShadows[size_t(i)] = addSprite(page3, numbered("bowShadows", i + 1).c_str(), kBowShadowPictures[i],

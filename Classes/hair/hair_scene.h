@@ -11,6 +11,7 @@
 #include "frame/play_scene.h"
 #include "frame/share_capture.h"
 #include "frame/trace_painter.h"
+#include "hair/hair_constants.h"
 #include "hair/hair_style.h"
 
 #include <array>
@@ -143,8 +144,6 @@ class HairScene : public PlayScene {
     unsigned& voiceSlot(Voice slot);
     unsigned playIf(const char* file, bool loop = false);
     bool touchOnBar() const;
-    // The diagnostic lines "x:%d", "LayerCount:%d" and "only one time:%d", where the style writes them.
-    void diagnostic(const char* format, int value) const;
 
     const HairStyle& style_;
     const HairTraits& traits_;
@@ -153,7 +152,7 @@ class HairScene : public PlayScene {
   protected:
     // --- play state -------------------------------------------------------------------------------
     int layerCount = 1;
-    int barTouchState = 1;
+    BarTouch barTouchState = BarTouch::Elsewhere;
     int swipeStartX = 0;
     int swipeDistance = 0;
     int swipedLeft = 0, swipedRight = 0;
@@ -175,7 +174,7 @@ class HairScene : public PlayScene {
     int bandClipPhase = 0;
     int clipCount = 0;
     int isToolSnapped = 0;
-    int sprayState = 0;
+    SprayState sprayState = SprayState::NotSprayed;
     int selectedBow = 0, previousBow = 0;
     int selectedWeddingBow = 0, previousWeddingBow = 0;
     int isDecorHeld = 0;
@@ -183,7 +182,7 @@ class HairScene : public PlayScene {
     int isWeddingBowStepDone = 0;
     int weddingBowSoundPlayed = 0;
     int isFinishPending = 0;
-    int nextPanelStage = 0;
+    PanelStage nextPanelStage = PanelStage::Start;
     int hintStep = 1;
     int strokeCounter = 0;
     int midReachedStroke = 0;

@@ -16,10 +16,4 @@ inline bool boxesMeet(const eng::Node* a, const eng::Node* b) {
     return sceneBox(a).intersectsRect(sceneBox(b));
 }
 
-// A rectangle given in design points (origin and size) in window units.
-inline eng::Rect designRect(const eng::Rect& r) {
-    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
-            r.size.height * baseScaleY()};
-}
-
 } // namespace solvane

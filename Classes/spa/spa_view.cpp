@@ -27,15 +27,8 @@ using eng::Vec2;
 // --- parking and places -------------------------------------------------------------------------
 
 // Parking points, used unscaled: far off screen.
-constexpr Vec2 kParked{50000, 50000};
 constexpr Vec2 kCopyParked{564564, 5664654};
 constexpr Vec2 kWaterParked{112311, 44444};
-// Anything placed this far out is parked, whatever the window size.
-constexpr float kParkedBeyond = 10000;
-
-bool isParkingPoint(Vec2 p) {
-    return p.x >= kParkedBeyond || p.y >= kParkedBeyond;
-}
 // A layout place: a design point, or a parking point as it is.
 Vec2 placeOf(Vec2 p) {
     return isParkingPoint(p) ? p : design(p);
@@ -81,12 +74,6 @@ constexpr eng::Rect kLeftPatchStart{300, 600, 10, 10}, kRightPatchStart{440, 600
 constexpr eng::Rect kLeftPatchTurned{300, 635, 10, 10}, kRightPatchTurned{440, 635, 10, 10};
 constexpr eng::Rect kLeftPatchAgain{310, 650, 5, 5}, kRightPatchAgain{455, 650, 5, 5};
 constexpr eng::Rect kPatchTaken{50000, 50000, 100, 100};
-
-eng::Rect designRect(const eng::Rect& r) {
-    if (isParkingPoint(r.origin)) return r;
-    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
-            r.size.height * baseScaleY()};
-}
 
 // Places of the pimples 1 to 10; 1 to 4 are big, 5 to 10 half size and paler.
 constexpr Vec2 kPimplePlaces[10] = {{437, 710}, {400, 460}, {309, 510}, {326, 570}, {473, 550},
