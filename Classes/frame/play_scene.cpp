@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 #include "core/trace.h"
 #include "state/globals.h"

@@ -47,8 +47,6 @@ struct FrameTraits {
 
 inline constexpr int kMaxRubSlots = 4;
 
-// Where a play scene parks a node it keeps for later: far outside any window, in window units.
-inline constexpr eng::Vec2 kParked{50000, 50000};
 
 inline constexpr FrameTraits kSpaFrame{
     .backMenuPlace = {70, 947},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/node.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 
 namespace solvane {

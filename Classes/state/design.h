@@ -28,18 +28,6 @@ inline eng::Vec2 design(float x, float y) {
 inline eng::Vec2 design(eng::Vec2 p) {
     return design(p.x, p.y);
 }
-// Anything placed this far out (window units) is parked, whatever the window size: a parking point is
-// used as it is, never scaled.
-inline constexpr float kParkedBeyond = 10000;
-inline bool isParkingPoint(eng::Vec2 p) {
-    return p.x >= kParkedBeyond || p.y >= kParkedBeyond;
-}
-// A rectangle given in design points (origin and size) in window units; a parked one as it is.
-inline eng::Rect designRect(const eng::Rect& r) {
-    if (isParkingPoint(r.origin)) return r;
-    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
-            r.size.height * baseScaleY()};
-}
 // Scales a node by s times the base scale (non-uniform).
 inline void setBaseScale(eng::Node* n, float s = 1.0f) {
     n->setScale(baseScaleX() * s, baseScaleY() * s);
