@@ -15,7 +15,6 @@
 namespace solvane {
 namespace {
 
-constexpr float kPageSlideSeconds = 0.2f;
 constexpr int kSwipeForwardPixels = 150;
 constexpr float kSwipeBackDesign = 150;
 
@@ -97,7 +96,7 @@ void HairScene::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
 }
 
 bool HairScene::touchOnBar() const {
-    return sceneBox(toolBar).containsPoint(touchPoint);
+    return sceneBox(toolStrip.layer()).containsPoint(touchPoint);
 }
 
 // --- picking up -------------------------------------------------------------------------------------
@@ -215,14 +214,14 @@ void HairScene::trackSwipe(float x) {
             pageBackPending = true;
             swipedRight = 1;
             if (layerCount == 4 && currentTool == 0)
-                KyrLayer::applyPosition(toolBar, {baseScaleX() * (x - float(swipeStartX) - 2304), 0});
+                KyrLayer::applyPosition(toolStrip.layer(),
+                                        {baseScaleX() * (x - float(swipeStartX) - 2304), 0});
         }
     }
 }
 
 void HairScene::slideToPage(int page) {
-    KyrLayer::applyAction(toolBar,
-                          KyrMoveTo::applyMove(kPageSlideSeconds, design(-768.0f * float(page - 1), 0)));
+    toolStrip.turnTo(page, PageTurn::RunsAlongside);
 }
 
 void HairScene::stopSounds(std::initializer_list<unsigned*> ids) {

@@ -1,9 +1,6 @@
-// The numbers the hair scene's files share: opacity, z order, the hint delay, the resting places of the
-// tools on the bar, the node tags and the named values of the members that hold a state as a code.
-// Depends on the engine's geometry only.
+// The numbers the hair scene's files share: opacity, z order, the hint delay, the node tags and the named
+// values of the members that hold a state as a code. Depends on nothing.
 #pragma once
-
-#include "core/geometry.h"
 
 #include <cstdint>
 
@@ -17,21 +14,6 @@ inline constexpr uint8_t kDimmed = 150;
 inline constexpr int kItemZ = 21;
 // Seconds from the end of a step (or a page change) to the hint of the next one.
 inline constexpr float kHintDelay = 0.5f;
-
-// --- where the tools rest on the bar (design points on their page) ----------------------------------
-
-inline constexpr eng::Vec2 kBottleHome{70, 190}, kBottleShadowHome{99, 141};
-inline constexpr eng::Vec2 kShowerHome{322, 65};
-inline constexpr eng::Vec2 kCombHome{96, 140}, kCombShadowHome{100, 124};
-inline constexpr eng::Vec2 kSprayHome{59, 176}, kSprayShadowHome{82, 128};
-
-// A band's or clip's place on the bar, with its shadow's.
-struct BarPlace {
-    eng::Vec2 item, shadow;
-};
-inline constexpr BarPlace kRubberBandHome{{280, 119}, {285, 111}};
-inline constexpr BarPlace kRubberHome{{624, 125}, {635, 121}};
-inline constexpr BarPlace kHairPinHome{{465, 118}, {465, 120}};
 
 // --- node tags --------------------------------------------------------------------------------------
 

@@ -34,8 +34,8 @@ void HairScene::shampoo_sound() {
 }
 
 void HairScene::Restart_Hair_Style() {
-    combShadow->setPosition(design(kCombShadowHome));
-    combItem->setPosition(design(kCombHome));
+    placeHome(combShadow);
+    placeHome(combItem);
     park(combInHand);
     if (isHairDone == 0) showHairPicture(style_.firstHairPicture);
     for (eng::Sprite* band : placedBands) park(band);

@@ -130,8 +130,8 @@ void HairScene::hideGuides() {
 }
 
 void HairScene::combBack() {
-    combShadow->setPosition(design(kCombShadowHome));
-    combItem->setPosition(design(kCombHome));
+    placeHome(combShadow);
+    placeHome(combItem);
     dim(combItem);
     stopPulse(combItem);
     park(combInHand);

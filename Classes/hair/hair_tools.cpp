@@ -18,19 +18,6 @@ constexpr const char* kBowSound = "pink bow hair pin drag sound.mp3";
 const eng::Rect kTargetAway{-500, -500, 0, 0};
 constexpr float kPlacedBowScale = 1.3f; // times the mean base scale
 
-const BarPlace* barPlaceOf(int toolValue) {
-    switch (toolValue) {
-    case tool::RubberBand:
-        return &kRubberBandHome;
-    case tool::Rubber:
-        return &kRubberHome;
-    case tool::HairPin:
-        return &kHairPinHome;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 // --- lookups ----------------------------------------------------------------------------------------
@@ -62,12 +49,11 @@ eng::Sprite* HairScene::shadowOf(int toolValue) const {
 }
 
 void HairScene::putItemHome(int toolValue) {
-    const BarPlace* home = barPlaceOf(toolValue);
-    if (!home) return;
-    shadowOf(toolValue)->setPosition(design(home->shadow));
     eng::Sprite* item = heldItem(toolValue);
-    item->setPosition(design(home->item));
-    item->setZOrder(21);
+    if (!item) return;
+    placeHome(shadowOf(toolValue));
+    placeHome(item);
+    item->setZOrder(kItemZ);
 }
 
 eng::Sprite* HairScene::barItem(BarItem item) const {
@@ -294,8 +280,8 @@ void HairScene::moveSpray() {
 
 void HairScene::releaseSpray() {
     Display_btn_all();
-    sprayShadow->setPosition(design(kSprayShadowHome));
-    sprayItem->setPosition(design(kSprayHome));
+    placeHome(sprayShadow);
+    placeHome(sprayItem);
     sprayItem->setZOrder(21);
     park(sprayParticles);
     hintStep = traits_.hintBows;

@@ -76,8 +76,8 @@ void HairScene::releaseBottle() {
     Display_btn_all();
     creamBottle->setZOrder(21);
     startFaceSound();
-    creamBottleShadow->setPosition(design(kBottleShadowHome));
-    creamBottle->setPosition(design(kBottleHome));
+    placeHome(creamBottleShadow);
+    placeHome(creamBottle);
     toolInUse = 0;
     if (particlesShown == 1) {
         stopPulse(creamBottle);
@@ -146,7 +146,7 @@ void HairScene::moveShower() {
 void HairScene::releaseShower() {
     Display_btn_all();
     showerHead->setZOrder(21);
-    showerItem->setPosition(design(kShowerHome));
+    placeHome(showerItem);
     park(showerHead);
     park(showerHitArea);
     park(showerParticles);
