@@ -29,7 +29,8 @@ enum class ApplauseVoice {
     Lrand48Modulo4,    // the never-seeded lrand48 sequence, the same at every start of the application
 };
 
-// What tells the spa frame from the hair frames. Places are design points.
+// What tells one play scene's frame from another's: each scene passes its own (the spa the row below, a hair
+// scene the row of its style). Places are design points.
 struct FrameTraits {
     eng::Vec2 backMenuPlace;
     eng::Vec2 hintHandPlace;

@@ -282,7 +282,7 @@ void HairScene::releaseSpray() {
     Display_btn_all();
     placeHome(sprayShadow);
     placeHome(sprayItem);
-    sprayItem->setZOrder(21);
+    sprayItem->setZOrder(kItemZ);
     park(sprayParticles);
     hintStep = traits_.hintBows;
     startFaceSound();
@@ -341,7 +341,7 @@ void HairScene::releaseBow() {
         const size_t s = size_t(selectedBow - 1);
         if (!sceneBox(bowItems[s]).intersectsRect(decorTarget) && placedBows[s]->tag() != tag::Placed) {
             bowItems[s]->setPosition(bowItemHomes[s]);
-            bowItems[s]->setZOrder(21);
+            bowItems[s]->setZOrder(kItemZ);
             bowShadows[s]->setPosition(bowShadowHomes[s]);
         }
     }
@@ -398,7 +398,7 @@ void HairScene::releaseWeddingBow() {
         if (sceneBox(bow).intersectsRect(decorTarget) || bow->tag() == tag::Placed) {
             if (previousWeddingBow > 0) partical1();
         } else {
-            bow->setZOrder(21);
+            bow->setZOrder(kItemZ);
             park(bow);
             weddingBowItems[k]->setPosition(weddingBowItemHomes[k]);
         }

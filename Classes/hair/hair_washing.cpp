@@ -74,7 +74,7 @@ void HairScene::moveBottle() {
 
 void HairScene::releaseBottle() {
     Display_btn_all();
-    creamBottle->setZOrder(21);
+    creamBottle->setZOrder(kItemZ);
     startFaceSound();
     placeHome(creamBottleShadow);
     placeHome(creamBottle);
@@ -145,7 +145,7 @@ void HairScene::moveShower() {
 
 void HairScene::releaseShower() {
     Display_btn_all();
-    showerHead->setZOrder(21);
+    showerHead->setZOrder(kItemZ);
     placeHome(showerItem);
     park(showerHead);
     park(showerHitArea);
@@ -225,7 +225,7 @@ void HairScene::releaseDryer() {
     Display_btn_all();
     dryerItem->setPosition(design(kDryerPutBack));
     park(dryerSprite);
-    dryerSprite->setZOrder(21);
+    dryerSprite->setZOrder(kItemZ);
     park(dryerParticles);
     park(showerHitArea);
     audio().stopEffect(dryerSoundId);
