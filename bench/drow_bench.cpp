@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/render_texture.h"
 #include "frame/trace_painter.h"
+#include "hair/hair_views.h"
 #include "sdl/sdl_render_device.h"
 #include "state/design.h"
 
@@ -48,7 +49,7 @@ struct TraceWorld {
         d.setRenderDevice(device.get());
         d.setDesignResolutionSize({768, 1024});
         scene = Layer::create();
-        painter.createTrace(scene.get(), solvane::kTraceDotZStyle1);
+        painter.createTrace(scene.get(), solvane::hairStyle(1).traits.traceDotZ);
         dot = device->createTexture(softDot());
         painter.traceDot->setTexture(dot.get());
     }

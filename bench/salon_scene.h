@@ -11,6 +11,7 @@
 #include "core/particle_system.h"
 #include "core/sprite.h"
 #include "frame/trace_painter.h"
+#include "hair/hair_views.h"
 #include "state/design.h"
 #include "support/headless.h"
 
@@ -46,7 +47,7 @@ class SalonScene {
         for (int i = 0; i < 10; ++i)
             place(root, tools[i], {80.0f + 64.0f * float(i), i < 7 ? 90.0f : 600.0f},
                   -20.0f + 7.0f * float(i), 30);
-        painter.createTrace(root, solvane::kTraceDotZStyle1);
+        painter.createTrace(root, solvane::hairStyle(1).traits.traceDotZ);
         emitter(root, "my_Shower.plist", {300, 640});
         emitter(root, "Dryer_Hair.plist", {470, 760});
         burst = emitter(root, "PressView_Finish1Par.plist", {384, 700});

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 #include "core/trace.h"
 #include "state/globals.h"
@@ -27,7 +28,6 @@ constexpr int kBackMenuItemTag = 1001;
 constexpr float kBackItemHeightFactor = 0.8f;
 // Parking points, window units.
 constexpr eng::Vec2 kButtonsParked{1e10f, 1e10f};
-constexpr eng::Vec2 kIndicatorParked{50000, 50000};
 constexpr float kHintMoveSeconds = 1.0f;
 
 constexpr const char* kBackButtonPicture = "menu-button.png";
@@ -165,7 +165,7 @@ void PlayScene::hide_hand2() {
 }
 
 void PlayScene::Hide_indcator() {
-    if (indicatorSprite) indicatorSprite->setPosition(kIndicatorParked);
+    if (indicatorSprite) indicatorSprite->setPosition(kParked);
 }
 
 void PlayScene::guideAgainTick() {

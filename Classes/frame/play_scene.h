@@ -29,7 +29,8 @@ enum class ApplauseVoice {
     Lrand48Modulo4,    // the never-seeded lrand48 sequence, the same at every start of the application
 };
 
-// What tells the spa frame from the hair frames. Places are design points.
+// What tells one play scene's frame from another's: each scene passes its own (the spa the row below, a hair
+// scene the row of its style). Places are design points.
 struct FrameTraits {
     eng::Vec2 backMenuPlace;
     eng::Vec2 hintHandPlace;
@@ -47,6 +48,7 @@ struct FrameTraits {
 
 inline constexpr int kMaxRubSlots = 4;
 
+
 inline constexpr FrameTraits kSpaFrame{
     .backMenuPlace = {70, 947},
     .hintHandPlace = {213, 120},
@@ -61,25 +63,6 @@ inline constexpr FrameTraits kSpaFrame{
     .undoVerticalSqueeze = false,
     .backKeyLogLine = "hi am back key",
 };
-
-// The hair scenes, one complete row per style: the styles group differently from one difference to the
-// next (the applause voice splits 1-2 from 3-5, the first hint 1-4 from 5).
-inline constexpr const char* kHairOpeningVoice = "hey i wish to have great hairstyle today.mp3";
-// clang-format off
-inline constexpr FrameTraits kHairStyleFrames[5] = {
-//   back menu   hint hand  z   1st hint rubs touches idle  opening voice      music  applause                          squeeze backKeyLog
-    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::LowBitsOfRandom32, true,   nullptr},
-    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::LowBitsOfRandom32, true,   nullptr},
-    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
-    {{70, 847}, {154, 141}, 30, 1.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
-    {{70, 847}, {154, 141}, 30, 0.7f,    4,   true,   false, kHairOpeningVoice, -1.0f, ApplauseVoice::Lrand48Modulo4,    true,   nullptr},
-};
-// clang-format on
-
-// The frame of hair style 1 to 5 (a style outside 1..5 reads as style 1).
-constexpr const FrameTraits& hairFrameTraits(int style) {
-    return kHairStyleFrames[style >= 1 && style <= 5 ? style - 1 : 0];
-}
 
 // Where a pop burst shows (window point) and whether it stays silent.
 struct PopBurst {

@@ -8,16 +8,10 @@
 
 namespace solvane {
 
-// The dot sits below the background picture, so only its stamps are seen.
-inline constexpr int kTraceDotZStyle1 = -10;
-inline constexpr int kTraceDotZStyles2To5 = -1;
-constexpr int traceDotZOrder(int style) {
-    return style == 1 ? kTraceDotZStyle1 : kTraceDotZStyles2To5;
-}
-
 class TracePainter {
   public:
-    // Adds traceTarget and traceDot to the scene; both live as long as the painter.
+    // Adds traceTarget and traceDot to the scene; both live as long as the painter. The scene chooses the
+    // dot's z: below its background picture, so only the dot's stamps are seen.
     void createTrace(eng::Node* scene, int dotZOrder);
     // Stamps one dot per unit of distance from start towards end (window units), the first at start and
     // none for a segment of length 0; traceDot stays at the last stamp.

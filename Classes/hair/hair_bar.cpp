@@ -8,23 +8,28 @@
 #include "core/log.h"
 #include "kyr/kyr_layer.h"
 #include "state/design.h"
+#include "state/sound_names.h"
 
 #include <algorithm>
 
 namespace solvane {
 namespace {
 
-constexpr float kPageSlideSeconds = 0.2f;
 constexpr int kSwipeForwardPixels = 150;
 constexpr float kSwipeBackDesign = 150;
-constexpr float kHintDelay = 0.5f;
-constexpr const char* kTapSound = "hair pin - rubber band - & spray touch_tap sound.mp3";
 
 bool isOneOf(int value, std::span<const int> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 } // namespace
+
+// A diagnostic line, where the style writes them. A macro, so that the log call's printf check sees each
+// format as the literal it is.
+#define HAIR_DIAGNOSTIC(...)                                                                                 \
+    do {                                                                                                     \
+        if (traits_.writesDiagnostics) ENG_LOG(__VA_ARGS__);                                                 \
+    } while (false)
 
 // --- touch handlers ---------------------------------------------------------------------------------
 
@@ -41,9 +46,8 @@ void HairScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     noteChildActs();
     const eng::Touch& touch = *touches.front();
     touchPoint = touch.location;
-    if (traits_.writesDiagnostics)
-        ENG_LOG("X Location = %f, X Location =%f", double(touchPoint.x), double(touchPoint.y));
-    if (currentTool != 0 && !touchOnBar()) barTouchState = 11;
+    HAIR_DIAGNOSTIC("X Location = %f, X Location =%f", double(touchPoint.x), double(touchPoint.y));
+    if (currentTool != 0 && !touchOnBar()) barTouchState = BarTouch::DraggedOff;
 
     auto moveBarTools = [&] {
         moveBottle();
@@ -61,14 +65,14 @@ void HairScene::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     };
     // A touch that began on the bar tracks the swipe; where the style lets it, a held tool then
     // follows the finger over the bar too.
-    const bool tracksSwipe =
-        barTouchState == 10 && (traits_.barDrag != BarDrag::ToolFollowsOnBar || currentTool == 0);
+    const bool tracksSwipe = barTouchState == BarTouch::OnBar &&
+                             (traits_.barDrag != BarDrag::ToolFollowsOnBar || currentTool == 0);
     if (tracksSwipe) {
         trackSwipe(touchPoint.x);
         if (traits_.barDrag != BarDrag::SwipeOnly) moveOtherTools();
         return;
     }
-    barTouchState = 1;
+    barTouchState = BarTouch::Elsewhere;
     moveBarTools();
     moveOtherTools();
 }
@@ -92,13 +96,13 @@ void HairScene::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
 }
 
 bool HairScene::touchOnBar() const {
-    return sceneBox(toolBar).containsPoint(touchPoint);
+    return sceneBox(toolStrip.layer()).containsPoint(touchPoint);
 }
 
 // --- picking up -------------------------------------------------------------------------------------
 
 void HairScene::barTouchStart() {
-    barTouchState = 10;
+    barTouchState = BarTouch::OnBar;
     swipedRight = 0;
     swipedLeft = 0;
     swipeStartX = int(touchPoint.x);
@@ -115,7 +119,7 @@ bool HairScene::takes(eng::Sprite* item, bool needsFullOpacity) const {
 
 void HairScene::startHolding(int toolValue) {
     hide_btn_all();
-    toolEffectId = playIf(kTapSound);
+    toolEffectId = playIf(sounds::kTap);
     toolInUse = 1;
     currentTool = toolValue;
 }
@@ -130,9 +134,9 @@ void HairScene::pickUp() {
             foamSprite->setOpacity(0);
             foamSprite->setZOrder(11);
             foamAlpha = 0;
-            if (foamSprite->tag() == 10) {
+            if (foamSprite->tag() == tag::Fresh) {
                 foamSprite->setTextureFile("flow_Creem.png");
-                foamSprite->setTag(20);
+                foamSprite->setTag(tag::FoamRenewed);
             }
             particlesShown = 0;
         }
@@ -161,10 +165,13 @@ void HairScene::pickUp() {
         break;
     }
     case 3:
-        if ((sprayState == 2 || sprayState == 0) && isHairDone == 1 && takes(sprayItem, strict))
+        if ((sprayState == SprayState::ReachedHair || sprayState == SprayState::NotSprayed) &&
+            isHairDone == 1 && takes(sprayItem, strict))
             startHolding(tool::Spray);
         for (int i = 1; i <= 5; ++i) {
-            if (isWeddingBowPlaced != 0 || isHairDone != 1 || !(sprayState == 3 || sprayState == 1)) break;
+            if (isWeddingBowPlaced != 0 || isHairDone != 1 ||
+                !(sprayState == SprayState::DecorationClosed || sprayState == SprayState::Accepted))
+                break;
             if (!takes(bowItems[size_t(i - 1)], false)) continue;
             audio().stopEffect(decorVoiceId);
             startHolding(tool::Bow);
@@ -175,7 +182,9 @@ void HairScene::pickUp() {
         break;
     case 4:
         for (int k = 1; k <= 7; ++k) {
-            if (isHairDone != 1 || !(sprayState == 3 || sprayState == 1)) break;
+            if (isHairDone != 1 ||
+                !(sprayState == SprayState::DecorationClosed || sprayState == SprayState::Accepted))
+                break;
             if (!takes(weddingBowItems[size_t(k - 1)], false)) continue;
             audio().stopEffect(decorVoiceId);
             startHolding(tool::WeddingBow);
@@ -205,14 +214,14 @@ void HairScene::trackSwipe(float x) {
             pageBackPending = true;
             swipedRight = 1;
             if (layerCount == 4 && currentTool == 0)
-                KyrLayer::applyPosition(toolBar, {baseScaleX() * (x - float(swipeStartX) - 2304), 0});
+                KyrLayer::applyPosition(toolStrip.layer(),
+                                        {baseScaleX() * (x - float(swipeStartX) - 2304), 0});
         }
     }
 }
 
 void HairScene::slideToPage(int page) {
-    KyrLayer::applyAction(toolBar,
-                          KyrMoveTo::applyMove(kPageSlideSeconds, design(-768.0f * float(page - 1), 0)));
+    toolStrip.turnTo(page, PageTurn::RunsAlongside);
 }
 
 void HairScene::stopSounds(std::initializer_list<unsigned*> ids) {
@@ -240,7 +249,7 @@ void HairScene::endOfTouchBarRules() {
         else if (layerCount == 4 && traits_.forwardSwipeOnPage4StopsSounds)
             Layer4();
         pageForwardPending = false;
-        barTouchState = 1;
+        barTouchState = BarTouch::Elsewhere;
     }
     // 4. Back swipes, judged in design units.
     if (pageBackPending) {
@@ -276,10 +285,10 @@ void HairScene::endOfTouchBarRules() {
                 for (int k = 1; k <= 7; ++k) {
                     eng::Sprite* bow = placedWeddingBows[size_t(k - 1)];
                     park(bow);
-                    if (bow->tag() == 10) previousWeddingBow = k;
+                    if (bow->tag() == tag::Placed) previousWeddingBow = k;
                 }
                 for (int i = 1; i <= 5; ++i)
-                    if (placedBows[size_t(i - 1)]->tag() == 10) previousBow = i;
+                    if (placedBows[size_t(i - 1)]->tag() == tag::Placed) previousBow = i;
             } else {
                 slideToPage(4);
             }
@@ -288,7 +297,7 @@ void HairScene::endOfTouchBarRules() {
             break;
         }
         pageBackPending = false;
-        barTouchState = 1;
+        barTouchState = BarTouch::Elsewhere;
     }
 }
 
@@ -297,18 +306,18 @@ void HairScene::endOfTouchBarRules() {
 void HairScene::Layer1() {
     if (layerCount != 1) return;
     if (swipeDistance < kSwipeForwardPixels) {
-        diagnostic("x:%d", swipeDistance);
+        HAIR_DIAGNOSTIC("x:%d", swipeDistance);
         slideToPage(1);
         return;
     }
     stop_hand();
     slideToPage(2);
     layerCount += 1;
-    diagnostic("LayerCount:%d", layerCount);
+    HAIR_DIAGNOSTIC("LayerCount:%d", layerCount);
     // What washing left behind.
     isFoamApplied = 0;
     foamSprite->setZOrder(-1);
-    foamSprite->setTag(10);
+    foamSprite->setTag(tag::Fresh);
     rinseAlpha = 0;
     dropsShown = 0;
     for (eng::Sprite* drop : waterDrops) drop->setZOrder(-1);
@@ -362,13 +371,13 @@ void HairScene::Layer3() {
     } else {
         for (int k = 1; k <= 7; ++k) {
             eng::Sprite* bow = placedWeddingBows[size_t(k - 1)];
-            if (bow->tag() != 10) continue;
+            if (bow->tag() != tag::Placed) continue;
             bow->setPosition(design(390, 460));
             if (traits_.page4ClearsHintFirst) previousWeddingBow = k;
         }
         isDecorHeld = 1;
     }
-    if (isWeddingBowStepDone == 0 && sprayState == 1 && isWeddingBowPlaced == 0) {
+    if (isWeddingBowStepDone == 0 && sprayState == SprayState::Accepted && isWeddingBowPlaced == 0) {
         hintStep = traits_.hintPage4;
         scheduleHint(kHintDelay);
     }
@@ -383,22 +392,22 @@ void HairScene::Layer4() {
 }
 
 void HairScene::Layer_next1() {
-    diagnostic("only one time:%d", nextPanelStage);
-    if (nextPanelStage != 0) return;
-    diagnostic("LayerCount:%d", layerCount);
+    HAIR_DIAGNOSTIC("only one time:%d", int(nextPanelStage));
+    if (nextPanelStage != PanelStage::Start) return;
+    HAIR_DIAGNOSTIC("LayerCount:%d", layerCount);
     combItem->setOpacity(255);
-    nextPanelStage = 1;
+    nextPanelStage = PanelStage::Page2Opened;
     swipeDistance = kSwipeForwardPixels;
-    diagnostic("x:%d", swipeDistance);
+    HAIR_DIAGNOSTIC("x:%d", swipeDistance);
     layerCount = 1;
     pageForwardPending = true;
     Layer1();
 }
 
 void HairScene::Layer_next2() {
-    if (nextPanelStage != 2) return;
+    if (nextPanelStage != PanelStage::Page3Scheduled) return;
     sprayItem->setOpacity(255);
-    nextPanelStage = 3;
+    nextPanelStage = PanelStage::Page3Opened;
     swipeDistance = kSwipeForwardPixels;
     layerCount = 2;
     pageForwardPending = true;
@@ -406,16 +415,12 @@ void HairScene::Layer_next2() {
 }
 
 void HairScene::Layer_next3() {
-    if (nextPanelStage != 4) return;
-    nextPanelStage = 5;
+    if (nextPanelStage != PanelStage::Page4Scheduled) return;
+    nextPanelStage = PanelStage::Page4Opened;
     swipeDistance = kSwipeForwardPixels;
     layerCount = 3;
     pageForwardPending = true;
     Layer3();
-}
-
-void HairScene::diagnostic(const char* format, int value) const {
-    if (traits_.writesDiagnostics) eng::logWrite(eng::LogLevel::Info, "solvane", format, value);
 }
 
 } // namespace solvane

@@ -14,7 +14,6 @@
 namespace solvane {
 namespace {
 
-constexpr eng::Vec2 kCombHome{96, 140}, kCombShadowHome{100, 124};
 constexpr float kFinishVoiceDelay = 2.0f;
 
 // The camera button: right of the bride's shoulder, between the shelf and the towels; above the bar and
@@ -35,8 +34,8 @@ void HairScene::shampoo_sound() {
 }
 
 void HairScene::Restart_Hair_Style() {
-    combShadow->setPosition(design(kCombShadowHome));
-    combItem->setPosition(design(kCombHome));
+    placeHome(combShadow);
+    placeHome(combItem);
     park(combInHand);
     if (isHairDone == 0) showHairPicture(style_.firstHairPicture);
     for (eng::Sprite* band : placedBands) park(band);

@@ -1,8 +1,10 @@
 // Hair scene creation: the initialisation steps in order and every node of the scene in creation order,
-// each named after its member. Depends on the frame, the host and analytics bridges, the globals and the
+// each named after its member. Depends on the frame, the host and analytics bridges, the road and the
 // design space.
 #include "hair/hair_scene.h"
 #include "hair/scene_box.h"
+
+#include "frame/layout_rows.h"
 
 #include "bridge/demo_class.h"
 #include "bridge/google_analytics.h"
@@ -10,30 +12,17 @@
 #include "kyr/kyr_layer.h"
 #include "state/design.h"
 #include "state/road.h"
-#include "state/globals.h"
 
 #include <string>
 
 namespace solvane {
 namespace {
 
-constexpr eng::Vec2 kOffScreen{50000, 50000};           // window units
-constexpr eng::Vec2 kShowerHitAreaStart{112311, 44444}; // window units
+constexpr eng::Vec2 kShowerHitAreaStart{112311, 44444}; // a parking point, window units
 constexpr eng::Vec2 kShowerHitAreaAnchor{0.6f, 0.85f};
 constexpr float kShampooRequestDelay = 2.9f;
 
-constexpr float kBarSlideSeconds = 1.5f;
-constexpr float kBarSlideStartX = -6144; // design units
-constexpr eng::Size kBarSize{4242, 250};
-constexpr eng::Size kPageSize{768, 250};
-constexpr int kBarZ = 20, kPageZ = 21;
-// Invisible: the bar and its pages are transparent colour layers.
-constexpr uint8_t kBarColour[3] = {100, 100, 100};
-constexpr uint8_t kPageColours[4][3] = {{255, 40, 30}, {100, 255, 40}, {40, 10, 255}, {100, 80, 255}};
-
-constexpr int kItemZ = 21;
-constexpr int kDimmed = 150;
-constexpr int kTagFresh = 10; // a foam, dryer or guide that has not been used yet
+constexpr ToolStripLook kBarLook{.name = "toolBar", .pageName = "toolPage", .height = 250};
 
 constexpr const char* kBowPictures[5] = {"Hair_bow_1.png", "Hair_bow_2.png", "Hair_bow_3.png",
                                          "Hair_bow_4.png", "Hair_bow_5.png"};
@@ -61,7 +50,7 @@ std::string numbered(const char* member, int i) {
 } // namespace
 
 HairScene::HairScene(const HairStyle& style)
-    : PlayScene(hairFrameTraits(style.number)), style_(style), traits_(style.traits) {
+    : PlayScene(style.traits.frame), style_(style), traits_(style.traits) {
     rubSoundIds = {&showerSoundId, &spraySoundId, &dryerSoundId, rubSoundIds[3]};
 }
 
@@ -70,7 +59,6 @@ HairScene::HairScene(const HairStyle& style)
 bool HairScene::init() {
     GoogleAnalytics::sendScreen(std::string("Solvane_") + sceneClassName(SceneId::Hair, style_.number));
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
-    if (traits_.writesGlobalScale) Scale = meanScale();
     // Back key and touches on, the opening voice at once, touches on again after 1.3 s, the first hint.
     startFrame();
     demoClass::KyrPromotion_HideMoreButton();
@@ -96,11 +84,76 @@ bool HairScene::init() {
 
 // --- nodes ------------------------------------------------------------------------------------------
 
-eng::Sprite* HairScene::addSprite(eng::Node* parent, const char* name, const char* picture, eng::Vec2 place,
-                                  int z, float baseScaleFactor) {
+using Row = SpriteRow<HairScene>;
+
+// The tools on the bar, each on its page at the place it goes home to, in creation order by page.
+std::span<const Row> HairScene::barRows() {
+    static constexpr Row kRows[] = {
+        {&HairScene::creamBottleShadow,
+         "creamBottleShadow",
+         "hair_view_cream_bottel_sedow.png",
+         {99, 141},
+         {1, 1},
+         kItemZ,
+         1},
+        {&HairScene::creamBottle, "creamBottle", "hair_view_cream_bottel.png", {70, 190}, {1, 1}, kItemZ, 1},
+        // The style's z is set once the row has made it.
+        {&HairScene::showerItem,
+         "showerItem",
+         "Shower_Pannel_Updated.png",
+         {322, 65},
+         {0.6f, 0.6f},
+         kItemZ,
+         1,
+         -20},
+        {&HairScene::dryerItem, "dryerItem", "shadow panel tool.png", {515, 55}, {1, 1}, kItemZ, 1},
+        {&HairScene::combShadow, "combShadow", "Hair_view_comb_Shadow.png", {100, 124}, {1, 1}, kItemZ, 2},
+        {&HairScene::combItem, "combItem", "Hair_view_comb.png", {96, 140}, {1, 1}, 22, 2},
+        {&HairScene::rubberBandShadow,
+         "rubberBandShadow",
+         "Hair_Rubber_Shadow.png",
+         {285, 111},
+         {1, 1},
+         kItemZ,
+         2},
+        {&HairScene::rubberBandItem,
+         "rubberBandItem",
+         "Hair_Rubber_pennal.png",
+         {280, 119},
+         {1, 1},
+         kItemZ,
+         2},
+        {&HairScene::rubberShadow, "rubberShadow", "Rubber_Shadow.png", {635, 121}, {1, 1}, kItemZ, 2},
+        {&HairScene::rubberItem, "rubberItem", "Rubber.png", {624, 125}, {1, 1}, kItemZ, 2},
+        {&HairScene::hairPinShadow, "hairPinShadow", "Hair_pin_shadow.png", {465, 120}, {1, 1}, kItemZ, 2},
+        {&HairScene::hairPinItem, "hairPinItem", "hair_pin_pannel.png", {465, 118}, {1, 1}, kItemZ, 2},
+        {&HairScene::sprayShadow, "sprayShadow", "Sprey_Shedow.png", {82, 128}, {1, 1}, kItemZ, 3},
+        {&HairScene::sprayItem, "sprayItem", "Sprey.png", {59, 176}, {1, 1}, kItemZ, 3},
+    };
+    return kRows;
+}
+
+// The rows of the bar from the first on a page to the last before the next page, as they are created.
+std::span<const Row> HairScene::barPage(int page) {
+    const std::span<const Row> rows = barRows();
+    size_t first = 0;
+    while (first < rows.size() && rows[first].page != page) ++first;
+    size_t end = first;
+    while (end < rows.size() && rows[end].page == page) ++end;
+    return rows.subspan(first, end - first);
+}
+
+void HairScene::placeHome(eng::Sprite* sprite) {
+    if (!sprite) return;
+    for (const Row& row : barRows())
+        if (this->*row.member == sprite) solvane::placeHome(*this, row);
+}
+
+eng::Sprite* HairScene::addNumbered(eng::Node* parent, const std::string& name, const char* picture,
+                                    eng::Vec2 place, int z, float baseScaleFactor) {
     eng::Sprite* s = parent->addChild(eng::Sprite::create(picture), z);
     s->setName(name);
-    s->setPosition(design(place));
+    s->setPosition(placeOf(place));
     setBaseScale(s, baseScaleFactor);
     return s;
 }
@@ -108,115 +161,103 @@ eng::Sprite* HairScene::addSprite(eng::Node* parent, const char* name, const cha
 eng::ParticleSystem* HairScene::addParticles(const char* name, const char* file, int z) {
     eng::ParticleSystem* p = addChild(eng::ParticleSystem::create(file), z);
     p->setName(name);
-    p->setPosition(kOffScreen);
+    p->setPosition(kParked);
     return p;
 }
 
 void HairScene::park(eng::Node* node) {
-    if (node) node->setPosition(kOffScreen);
+    if (node) node->setPosition(kParked);
 }
 
 void HairScene::createNodes() {
-    backgroundSprite = addSprite(this, "backgroundSprite", "Hair_view_bg.png", {384, 512}, 0);
-    characterBackSprite = addSprite(this, "characterBackSprite", "Character_Back2.png", {373, 354}, 0);
     const guides::Pt hairPlace = style_.hairPlaces.front().place;
-    hairSprite =
-        addSprite(this, "hairSprite", style_.firstHairPicture, {float(hairPlace.x), float(hairPlace.y)}, 0);
-    sprayTarget = addSprite(this, "sprayTarget", "shop.png", {381, 646}, -1, 0.5f);
-    toolBarFrame = addSprite(this, "toolBarFrame", "hair_view_pannel.png", {385, 88}, 0);
+    const Row rows[] = {
+        {&HairScene::backgroundSprite, "backgroundSprite", "Hair_view_bg.png", {384, 512}},
+        {&HairScene::characterBackSprite, "characterBackSprite", "Character_Back2.png", {373, 354}},
+        {&HairScene::hairSprite,
+         "hairSprite",
+         style_.firstHairPicture,
+         {float(hairPlace.x), float(hairPlace.y)}},
+        {&HairScene::sprayTarget, "sprayTarget", "shop.png", {381, 646}, {0.5f, 0.5f}, -1},
+        {&HairScene::toolBarFrame, "toolBarFrame", "hair_view_pannel.png", {385, 88}},
+    };
+    createRows<HairScene>(*this, rows);
     createToolBar();
     createWashingTools();
     createStylingTools();
     createGuides();
     createDecorations();
-    indicatorSprite = addSprite(this, "indicatorSprite", "Indication.png", {0, 0}, 27);
-    park(indicatorSprite);
+    static constexpr Row kMarkerRows[] = {
+        {&HairScene::indicatorSprite, "indicatorSprite", "Indication.png", kParked, {1, 1}, 27},
+    };
+    createRows<HairScene>(*this, kMarkerRows);
     createLimits();
 }
 
 void HairScene::createToolBar() {
-    const eng::Vec2 scale{baseScaleX(), baseScaleY()};
-    toolBar = KyrLayer::layerAdd(this, {kBarColour[0], kBarColour[1], kBarColour[2]}, 0,
-                                 {kBarSize.width * scale.x, kBarSize.height * scale.y}, kBarZ);
-    toolBar->setName("toolBar");
-    for (int n = 0; n < 4; ++n) {
-        const uint8_t* c = kPageColours[n];
-        eng::LayerColor* page = KyrLayer::layerAdd(
-            toolBar, {c[0], c[1], c[2]}, 0, {kPageSize.width * scale.x, kPageSize.height * scale.y}, kPageZ);
-        page->setName(numbered("toolPage", n + 1));
-        page->setPosition(design(768.0f * float(n), 0));
-        toolPages[size_t(n)] = page;
-    }
+    toolStrip.create(this, kBarLook);
     // Styles whose bar does not slide in still run the move, to where the bar already stands.
-    KyrLayer::applyPosition(toolBar, traits_.barSlidesIn ? design(kBarSlideStartX, 0) : eng::Vec2{0, 0});
-    KyrLayer::applyAction(toolBar, KyrMoveTo::applyMove(kBarSlideSeconds, {0, 0}));
+    toolStrip.slideIn(traits_.barSlidesIn);
 }
 
 void HairScene::createWashingTools() {
-    eng::Node* page1 = toolPages[0];
-    creamBottleShadow =
-        addSprite(page1, "creamBottleShadow", "hair_view_cream_bottel_sedow.png", {99, 141}, kItemZ);
-    creamBottle = addSprite(page1, "creamBottle", "hair_view_cream_bottel.png", {70, 190}, kItemZ);
-    showerItem =
-        addSprite(page1, "showerItem", "Shower_Pannel_Updated.png", {322, 65}, style_.showerItemZ, 0.6f);
-    showerItem->setRotation(-20);
-    dryerItem = addSprite(page1, "dryerItem", "shadow panel tool.png", {515, 55}, kItemZ);
-    dryerItem->setTag(kTagFresh);
+    createRows<HairScene>(*this, barPage(1), &toolStrip);
+    showerItem->setZOrder(style_.showerItemZ);
+    dryerItem->setTag(tag::Fresh);
     dryerItem->setOpacity(kDimmed);
 
-    foamSprite = addSprite(this, "foamSprite", "flow_Creem.png", {370, 507}, -11);
-    foamSprite->setTag(kTagFresh);
+    static constexpr Row kSceneRows[] = {
+        {&HairScene::foamSprite, "foamSprite", "flow_Creem.png", {370, 507}, {1, 1}, -11},
+        {&HairScene::showerHitArea, "showerHitArea", "dumy1.png", kShowerHitAreaStart, {1, 1}, -100},
+    };
+    createRows<HairScene>(*this, kSceneRows);
+    foamSprite->setTag(tag::Fresh);
     foamSprite->setOpacity(0);
-    showerHitArea = addSprite(this, "showerHitArea", "dumy1.png", {0, 0}, -100);
-    showerHitArea->setPosition(kShowerHitAreaStart);
     showerHitArea->setAnchorPoint(kShowerHitAreaAnchor);
     showerParticles = addParticles("showerParticles", "my_Shower.plist", 29);
-    showerHead = addSprite(this, "showerHead", "Shower2Bignew.png", {0, 0}, 30);
-    park(showerHead);
-    for (int i = 0; i < 30; ++i) {
-        waterDrops[size_t(i)] =
-            addSprite(this, numbered("waterDrops", i + 1).c_str(), "drop.png", {0, 0}, 29);
-        park(waterDrops[size_t(i)]);
-    }
-    dryerSprite = addSprite(this, "dryerSprite", "long_Dryer.png", {0, 0}, 30);
-    park(dryerSprite);
+    static constexpr Row kHeadRows[] = {
+        {&HairScene::showerHead, "showerHead", "Shower2Bignew.png", kParked, {1, 1}, 30},
+    };
+    createRows<HairScene>(*this, kHeadRows);
+    for (int i = 0; i < 30; ++i)
+        waterDrops[size_t(i)] = addNumbered(this, numbered("waterDrops", i + 1), "drop.png", kParked, 29);
+    static constexpr Row kDryerRows[] = {
+        {&HairScene::dryerSprite, "dryerSprite", "long_Dryer.png", kParked, {1, 1}, 30},
+    };
+    createRows<HairScene>(*this, kDryerRows);
     dryerParticles = addParticles("dryerParticles", "Dryer_Hair.plist", 29);
     setBaseScale(dryerParticles);
 }
 
 void HairScene::createStylingTools() {
-    eng::Node* page2 = toolPages[1];
-    combShadow = addSprite(page2, "combShadow", "Hair_view_comb_Shadow.png", {100, 124}, kItemZ);
-    combItem = addSprite(page2, "combItem", "Hair_view_comb.png", {96, 140}, 22);
-    combInHand = addSprite(this, "combInHand", "Hair_view_comb.png", {0, 0}, 27);
-    park(combInHand);
-    rubberBandShadow = addSprite(page2, "rubberBandShadow", "Hair_Rubber_Shadow.png", {285, 111}, kItemZ);
-    rubberBandItem = addSprite(page2, "rubberBandItem", "Hair_Rubber_pennal.png", {280, 119}, kItemZ);
-    rubberShadow = addSprite(page2, "rubberShadow", "Rubber_Shadow.png", {635, 121}, kItemZ);
-    rubberShadow->setTag(kTagFresh);
-    rubberItem = addSprite(page2, "rubberItem", "Rubber.png", {624, 125}, kItemZ);
-    hairPinShadow = addSprite(page2, "hairPinShadow", "Hair_pin_shadow.png", {465, 120}, kItemZ);
-    hairPinItem = addSprite(page2, "hairPinItem", "hair_pin_pannel.png", {465, 118}, kItemZ);
-    hairPinItem->setTag(kTagFresh);
+    const std::span<const Row> page2 = barPage(2);
+    // The comb in hand comes between the comb on the bar and the bands.
+    createRows<HairScene>(*this, page2.first(2), &toolStrip);
+    static constexpr Row kCombInHandRows[] = {
+        {&HairScene::combInHand, "combInHand", "Hair_view_comb.png", kParked, {1, 1}, 27},
+    };
+    createRows<HairScene>(*this, kCombInHandRows);
+    createRows<HairScene>(*this, page2.subspan(2), &toolStrip);
+    rubberShadow->setTag(tag::Fresh);
+    hairPinItem->setTag(tag::Fresh);
 }
 
 void HairScene::createGuides() {
-    arrowDownGuide = addSprite(this, "arrowDownGuide", "Arrow_down.png", {0, 0}, kItemZ);
-    arrowDownGuide->setTag(kTagFresh);
-    arrowDownGuide->setRotation(30);
-    park(arrowDownGuide);
-    arrowLeftGuide = addSprite(this, "arrowLeftGuide", "Arrow_left.png", {0, 0}, kItemZ);
-    arrowLeftGuide->setTag(kTagFresh);
+    static constexpr Row kArrowRows[] = {
+        {&HairScene::arrowDownGuide, "arrowDownGuide", "Arrow_down.png", kParked, {1, 1}, kItemZ, 0, 30},
+        {&HairScene::arrowLeftGuide, "arrowLeftGuide", "Arrow_left.png", kParked, {1, 1}, kItemZ},
+    };
+    createRows<HairScene>(*this, kArrowRows);
+    arrowDownGuide->setTag(tag::Fresh);
+    arrowLeftGuide->setTag(tag::Fresh);
     if (!traits_.leftArrowBaseScale) arrowLeftGuide->setScale(1.0f);
-    park(arrowLeftGuide);
 
     auto placedOnHair = [&](const char* member, const PlacedSprites& kind) {
         std::vector<eng::Sprite*> made;
         for (int i = 0; kind.picture && i < kind.count; ++i) {
             eng::Sprite* s =
-                addSprite(this, numbered(member, i + 1).c_str(), kind.picture, {0, 0}, kItemZ, kind.scale);
+                addNumbered(this, numbered(member, i + 1), kind.picture, kParked, kItemZ, kind.scale);
             s->setRotation(kind.rotation);
-            park(s);
             made.push_back(s);
         }
         return made;
@@ -224,67 +265,82 @@ void HairScene::createGuides() {
     placedBands = placedOnHair("placedBands", style_.bands);
     placedClips = placedOnHair("placedClips", style_.clips);
     if (style_.rubber.picture) {
-        placedRubber =
-            addSprite(this, "placedRubber", style_.rubber.picture, {0, 0}, kItemZ, style_.rubber.scale);
-        park(placedRubber);
+        const Row rubberRows[] = {{&HairScene::placedRubber,
+                                   "placedRubber",
+                                   style_.rubber.picture,
+                                   kParked,
+                                   {style_.rubber.scale, style_.rubber.scale},
+                                   kItemZ}};
+        createRows<HairScene>(*this, rubberRows);
     }
 
-    trace_.createTrace(this, traceDotZOrder(style_.number));
+    trace_.createTrace(this, traits_.traceDotZ);
     trace_.traceTarget->setName("traceTarget");
     trace_.traceDot->setName("traceDot");
-    const float checkpointScale = kCheckpointScale * meanScale();
-    auto checkpoint = [&](const char* name, eng::Vec2 at) {
-        eng::Sprite* dot = addSprite(this, name, "dot.png", at, 100);
-        dot->setScale(checkpointScale);
-        dot->setVisible(false);
-        return dot;
+    static constexpr Row kCheckpointRows[] = {
+        {&HairScene::strokeStartDot, "strokeStartDot", "dot.png", kStroke1Start, {1, 1}, 100},
+        {&HairScene::strokeMidDot, "strokeMidDot", "dot.png", kStroke1Mid, {1, 1}, 100},
+        {&HairScene::strokeEndDot, "strokeEndDot", "dot.png", kStroke1End, {1, 1}, 100},
+        {&HairScene::strokeCorridor,
+         "strokeCorridor",
+         "arrow_intersect.png",
+         kStroke1Corridor,
+         {1, 1},
+         100,
+         0,
+         kStroke1CorridorRotation},
     };
-    strokeStartDot = checkpoint("strokeStartDot", kStroke1Start);
-    strokeMidDot = checkpoint("strokeMidDot", kStroke1Mid);
-    strokeEndDot = checkpoint("strokeEndDot", kStroke1End);
-    strokeCorridor = addSprite(this, "strokeCorridor", "arrow_intersect.png", kStroke1Corridor, 100);
-    strokeCorridor->setRotation(kStroke1CorridorRotation);
+    createRows<HairScene>(*this, kCheckpointRows);
+    for (eng::Sprite* dot : {strokeStartDot, strokeMidDot, strokeEndDot}) {
+        dot->setScale(kCheckpointScale * meanScale());
+        dot->setVisible(false);
+    }
     strokeCorridor->setScale(kCorridorLengthScale * baseScaleX(), baseScaleY());
     strokeCorridor->setVisible(false);
 }
 
 void HairScene::createDecorations() {
-    eng::Node* page3 = toolPages[2];
-    eng::Node* page4 = toolPages[3];
-    sprayShadow = addSprite(page3, "sprayShadow", "Sprey_Shedow.png", {82, 128}, kItemZ);
-    sprayItem = addSprite(page3, "sprayItem", "Sprey.png", {59, 176}, kItemZ);
+    createRows<HairScene>(*this, barPage(3), &toolStrip);
     sprayParticles = addParticles("sprayParticles", "My_Spary.plist", 29);
+    eng::Node* page3 = toolStrip.page(3);
+    eng::Node* page4 = toolStrip.page(4);
     for (int i = 0; i < 5; ++i) {
-        bowShadows[size_t(i)] = addSprite(page3, numbered("bowShadows", i + 1).c_str(), kBowShadowPictures[i],
-                                          kBowShadowPlaces[i], kItemZ);
+        bowShadows[size_t(i)] = addNumbered(page3, numbered("bowShadows", i + 1), kBowShadowPictures[i],
+                                            kBowShadowPlaces[i], kItemZ);
         bowItems[size_t(i)] =
-            addSprite(page3, numbered("bowItems", i + 1).c_str(), kBowPictures[i], kBowPlaces[i], kItemZ);
+            addNumbered(page3, numbered("bowItems", i + 1), kBowPictures[i], kBowPlaces[i], kItemZ);
         dim(bowItems[size_t(i)]);
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         placedBows[size_t(i)] =
-            addSprite(this, numbered("placedBows", i + 1).c_str(), kBowPictures[i], {0, 0}, kItemZ);
-        park(placedBows[size_t(i)]);
-    }
-    for (int k = 0; k < 7; ++k) {
-        placedWeddingBows[size_t(k)] = addSprite(this, numbered("placedWeddingBows", k + 1).c_str(),
-                                                 kWeddingBowPictures[k], {0, 0}, kItemZ);
-        park(placedWeddingBows[size_t(k)]);
-    }
+            addNumbered(this, numbered("placedBows", i + 1), kBowPictures[i], kParked, kItemZ);
     for (int k = 0; k < 7; ++k)
-        weddingBowItems[size_t(k)] = addSprite(page4, numbered("weddingBowItems", k + 1).c_str(),
-                                               kWeddingBowPictures[k], kWeddingBowPlaces[k], kItemZ, 0.2f);
+        placedWeddingBows[size_t(k)] =
+            addNumbered(this, numbered("placedWeddingBows", k + 1), kWeddingBowPictures[k], kParked, kItemZ);
+    for (int k = 0; k < 7; ++k)
+        weddingBowItems[size_t(k)] = addNumbered(page4, numbered("weddingBowItems", k + 1),
+                                                 kWeddingBowPictures[k], kWeddingBowPlaces[k], kItemZ, 0.2f);
 }
 
 void HairScene::createLimits() {
-    auto wall = [&](const char* name, eng::Vec2 at) {
-        eng::Sprite* s = addSprite(this, name, "arrow_intersect.png", at, -11);
-        s->setScale(kLimitLengthScale * baseScaleX(), baseScaleY());
-        return s;
+    // Walls the shower and the dryer stop at: long thin strips, never drawn over the scene.
+    static constexpr Row kLimitRows[] = {
+        {&HairScene::showerLimit,
+         "showerLimit",
+         "arrow_intersect.png",
+         {3, 502},
+         {kLimitLengthScale, 1},
+         -11,
+         0,
+         90},
+        {&HairScene::dryerLimit,
+         "dryerLimit",
+         "arrow_intersect.png",
+         {545, 1024},
+         {kLimitLengthScale, 1},
+         -11},
     };
-    showerLimit = wall("showerLimit", {3, 502});
-    showerLimit->setRotation(90);
-    dryerLimit = wall("dryerLimit", {545, 1024});
+    createRows<HairScene>(*this, kLimitRows);
 }
 
 } // namespace solvane

@@ -14,7 +14,6 @@
 namespace solvane {
 namespace {
 
-constexpr uint8_t kDimmed = 150;
 constexpr float kPulseHalfSeconds = 0.5f;
 
 // A node's place in design points, from its place in its parent.

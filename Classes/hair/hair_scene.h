@@ -8,12 +8,17 @@
 #include "core/layer.h"
 #include "core/particle_system.h"
 #include "core/sprite.h"
+#include "frame/layout_rows.h"
 #include "frame/play_scene.h"
 #include "frame/share_capture.h"
+#include "frame/tool_strip.h"
 #include "frame/trace_painter.h"
+#include "hair/hair_constants.h"
 #include "hair/hair_style.h"
 
 #include <array>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace solvane {
@@ -70,8 +75,15 @@ class HairScene : public PlayScene {
     void createGuides();
     void createDecorations();
     void createLimits();
-    eng::Sprite* addSprite(eng::Node* parent, const char* name, const char* picture, eng::Vec2 designPlace,
-                           int z, float baseScaleFactor = 1.0f);
+    // The tools on the bar's pages as layout rows, in creation order; a tool goes home to its row's place.
+    static std::span<const SpriteRow<HairScene>> barRows();
+    static std::span<const SpriteRow<HairScene>> barPage(int page);
+    // A bar tool (or its shadow) back at the place its row gave it; other sprites stay.
+    void placeHome(eng::Sprite* sprite);
+    // One of a numbered set of sprites (the drops, bows, placed bands and clips...), at a design point or
+    // a parking point.
+    eng::Sprite* addNumbered(eng::Node* parent, const std::string& name, const char* picture, eng::Vec2 place,
+                             int z, float baseScaleFactor = 1.0f);
     eng::ParticleSystem* addParticles(const char* name, const char* file, int z);
 
     // --- bar (hair_bar.cpp) ------------------------------------------------------------------------
@@ -143,8 +155,6 @@ class HairScene : public PlayScene {
     unsigned& voiceSlot(Voice slot);
     unsigned playIf(const char* file, bool loop = false);
     bool touchOnBar() const;
-    // The diagnostic lines "x:%d", "LayerCount:%d" and "only one time:%d", where the style writes them.
-    void diagnostic(const char* format, int value) const;
 
     const HairStyle& style_;
     const HairTraits& traits_;
@@ -153,7 +163,7 @@ class HairScene : public PlayScene {
   protected:
     // --- play state -------------------------------------------------------------------------------
     int layerCount = 1;
-    int barTouchState = 1;
+    BarTouch barTouchState = BarTouch::Elsewhere;
     int swipeStartX = 0;
     int swipeDistance = 0;
     int swipedLeft = 0, swipedRight = 0;
@@ -175,7 +185,7 @@ class HairScene : public PlayScene {
     int bandClipPhase = 0;
     int clipCount = 0;
     int isToolSnapped = 0;
-    int sprayState = 0;
+    SprayState sprayState = SprayState::NotSprayed;
     int selectedBow = 0, previousBow = 0;
     int selectedWeddingBow = 0, previousWeddingBow = 0;
     int isDecorHeld = 0;
@@ -183,7 +193,7 @@ class HairScene : public PlayScene {
     int isWeddingBowStepDone = 0;
     int weddingBowSoundPlayed = 0;
     int isFinishPending = 0;
-    int nextPanelStage = 0;
+    PanelStage nextPanelStage = PanelStage::Start;
     int hintStep = 1;
     int strokeCounter = 0;
     int midReachedStroke = 0;
@@ -218,8 +228,7 @@ class HairScene : public PlayScene {
     eng::Sprite* hairSprite = nullptr;
     eng::Sprite* sprayTarget = nullptr;
     eng::Sprite* toolBarFrame = nullptr;
-    eng::LayerColor* toolBar = nullptr;
-    std::array<eng::LayerColor*, 4> toolPages{};
+    ToolStrip toolStrip; // the bar, "toolBar", and its pages "toolPage1" to "toolPage4"
     eng::Sprite* creamBottleShadow = nullptr;
     eng::Sprite* creamBottle = nullptr;
     eng::Sprite* showerItem = nullptr;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kCombShiftX = 30; // design units to the right of the finger
 constexpr int kLastClosedStroke = 43;
-constexpr eng::Vec2 kCombHome{96, 140}, kCombShadowHome{100, 124};
 
 eng::Vec2 at(guides::Pt p) {
     return design(float(p.x), float(p.y));
@@ -80,7 +79,6 @@ void HairScene::releaseStroke() {
 // --- stages -----------------------------------------------------------------------------------------
 
 void HairScene::hari_Change() {
-    if (traits_.strokeDoneClearedFirst) isStrokeDone = 0;
     trace_.wipeTrace();
     if (strokeCounter % 2 == 1 && strokeCounter >= 1 && strokeCounter <= kLastClosedStroke)
         strokeCounter -= 1;
@@ -95,7 +93,7 @@ void HairScene::hari_Change() {
     completedStroke = 0;
     applyStep(stage->effects, tool::Comb);
     if (!stage->effects.hidesGuides) placeGuides(done + 2);
-    if (stage->effects.hint != kKeep) scheduleHint(0.5f);
+    if (stage->effects.hint != kKeep) scheduleHint(kHintDelay);
 }
 
 // --- guides -----------------------------------------------------------------------------------------
@@ -132,8 +130,8 @@ void HairScene::hideGuides() {
 }
 
 void HairScene::combBack() {
-    combShadow->setPosition(design(kCombShadowHome));
-    combItem->setPosition(design(kCombHome));
+    placeHome(combShadow);
+    placeHome(combItem);
     dim(combItem);
     stopPulse(combItem);
     park(combInHand);

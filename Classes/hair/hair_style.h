@@ -1,10 +1,11 @@
 // What makes one hair style: its traits (the few behaviour differences between the five scenes) and its
 // tables (stroke stages, drops and releases of the bands and clips, hints, drop markers, pop places,
 // decoration places). One constant HairStyle per style, each in its own file; the hair-scene core reads
-// them. Depends on the engine's geometry and the stroke guides.
+// them. Depends on the engine's geometry, the play-scene frame's traits and the stroke guides.
 #pragma once
 
 #include "core/geometry.h"
+#include "frame/play_scene.h"
 #include "hair/stroke_guides.h"
 
 #include <array>
@@ -127,6 +128,8 @@ struct ReleaseRow {
 enum class Flip { Keep, On, Off };
 
 inline constexpr int kMaxHintPoints = 7;
+// A hint row's rotation that leaves the hand as it is.
+inline constexpr std::nullopt_t kKeepTurn = std::nullopt;
 struct HintRow {
     int step;
     const char* voice = nullptr; // after stopping `stops`, kept in `keeps`
@@ -170,45 +173,50 @@ enum class BarDrag {
 // End-of-touch rule 2 once the hair is done.
 enum class HairDoneAtTouchEnd { CallsLayerNext2, SchedulesLayerNext2, Nothing };
 
+// Style 1's behaviour, and what the later styles change in it. Each field names, after its meaning, the
+// styles that differ from style 1 in it.
 struct HairTraits {
-    bool writesGlobalScale;      // the global Scale set to the mean base scale at creation
-    bool barSlidesIn;            // page 1 slides in from the left at creation
-    bool pickUpNeedsFullOpacity; // dryer, comb, bands, clips and spray need opacity 255 (the bottle always)
-    BarDrag barDrag;
-    bool bottleStopsAllEffects;    // at every movement of the bottle
-    bool showerEdgeOffsetUnscaled; // the shower head at the left edge: y - 40, 40 unscaled
-    float hairSwaySeconds;         // per rotation of the hair under the dryer
-    HairDoneAtTouchEnd hairDoneAtTouchEnd;
-    bool forwardSwipeOnPage4StopsSounds; // Layer4 on a forward swipe on page 4
-    bool backSwipeOnPage3ClearsHint;
-    bool pickUpStopsSounds; // a band or clip pick-up stops all effects first
-    bool writesDiagnostics; // "x:%d", "LayerCount:%d", "only one time:%d", "X Location..."
-    const char* weddingBowDropSound;
-    bool leftArrowBaseScale;     // the left arrow set up at base scale (else unscaled)
-    bool stroke1ArrowResets;     // the first arrow set to the mean base scale and not upside down
-    bool clipsResetSwipeOnPage3; // Layer2 ends with swipeDistance 0
-    bool page4ClearsHintFirst;   // Layer3 sets hintStep 0 first and takes previousWeddingBow from the bar
-    bool strokeDoneClearedFirst; // hari_Change clears isStrokeDone before wiping the trace
-    bool bowReleaseAsksVeil;     // a bow release after spraying asks for the wedding bow
-    bool heldClipStopsPulse;     // every movement of the held clip stops its pulse
-    int hintPage3;               // hint when page 3 opens with the hair done
-    int hintBows;                // hint of the spray's movements and release
-    int hintPage4;               // hint when page 4 opens
+    // What the play-scene frame takes from the style: 3 to 5 take the applause voice from lrand48, 5 asks
+    // for the first hint after 0.7 s.
+    FrameTraits frame;
+    int traceDotZ;               // the trace dot's z, below the background picture: 2 to 5 have -1
+    bool barSlidesIn;            // page 1 slides in from the left at creation: 2 to 5 do not
+    bool pickUpNeedsFullOpacity; // dryer, comb, bands, clips and spray need opacity 255 (the bottle always):
+                                 // 2 to 5 do not
+    BarDrag barDrag;             // 2, 4 and 5: ToolFollowsOnBar
+    bool bottleStopsAllEffects;  // at every movement of the bottle: 3 to 5
+    bool showerEdgeOffsetUnscaled;         // the shower head at the left edge: y - 40, 40 unscaled: 3 and 4
+    float hairSwaySeconds;                 // per rotation of the hair under the dryer: 2 to 5 sway faster
+    HairDoneAtTouchEnd hairDoneAtTouchEnd; // 2: SchedulesLayerNext2; 4 and 5: Nothing
+    bool forwardSwipeOnPage4StopsSounds;   // Layer4 on a forward swipe on page 4: 2 to 5 never call it
+    bool backSwipeOnPage3ClearsHint;       // 3 to 5 keep the hint
+    bool pickUpStopsSounds;                // a band or clip pick-up stops all effects first: 2 does not
+    bool writesDiagnostics; // "x:%d", "LayerCount:%d", "only one time:%d", "X Location...": 2 to 5 do not
+    const char* weddingBowDropSound; // 2 to 5 drop it with the bow sound
+    bool leftArrowBaseScale;         // the left arrow set up at base scale, else unscaled: 2 to 4
+    bool stroke1ArrowResets;         // the first arrow set to the mean base scale and not upside down: 3
+    bool clipsResetSwipeOnPage3;     // Layer2 ends with swipeDistance 0: 2
+    bool page4ClearsHintFirst; // Layer3 sets hintStep 0 first and takes previousWeddingBow from the bar: 2
+    bool bowReleaseAsksVeil;   // a bow release after spraying asks for the wedding bow: 4
+    bool heldClipStopsPulse;   // every movement of the held clip stops its pulse: 2
+    int hintPage3;             // hint when page 3 opens with the hair done: 2 has its own number
+    int hintBows;              // hint of the spray's movements and release: 2 has its own number
+    int hintPage4;             // hint when page 4 opens: 2 has its own number
 };
 
 // --- the whole style --------------------------------------------------------------------------------
 
 // Sprites a style shows on the hair; no picture: not created.
 struct PlacedSprites {
-    const char* picture;
-    int count;
-    float scale; // times the base scale
-    float rotation;
+    const char* picture = nullptr;
+    int count = 0;
+    float scale = 0; // times the base scale
+    float rotation = 0;
 };
 
 // The phases in which a page-2 item may be taken.
 struct PickUpPhases {
-    std::span<const int> rubberBand, rubber, hairPin;
+    std::span<const int> rubberBand{}, rubber{}, hairPin{};
 };
 
 struct Decoration {
@@ -216,6 +224,7 @@ struct Decoration {
     eng::Vec2 bowPlace, weddingBowPlace;
 };
 
+// Filled with designated initialisers, in this order, in the style's own file.
 struct HairStyle {
     int number;
     HairTraits traits;
@@ -227,12 +236,12 @@ struct HairStyle {
     std::span<const DropRow> drops;
     std::span<const ReleaseRow> releases;
     std::span<const HintRow> hints; // the style's own rows; other steps are the shared ones
-    std::span<const HintAlias> hintAliases;
+    std::span<const HintAlias> hintAliases{};
     std::span<const PhasePoint> indicatorPoints;
     std::span<const PopRow> popPlaces;
-    PickUpPhases pickUps;
     std::span<const TargetSet> targetsAtCreation;
-    PlacedSprites bands, rubber, clips;
+    PickUpPhases pickUps;
+    PlacedSprites bands{}, rubber{}, clips{}; // none: the style has no such sprites
     Decoration decoration;
 };
 

@@ -102,8 +102,6 @@ constexpr PopRow kPopPlaces[] = {
 
 // --- hints ------------------------------------------------------------------------------------------
 
-constexpr auto kKeepTurn = std::nullopt;
-
 // clang-format off
 // Washing, the first comb strokes and decoration: every style's steps 1 to 10 and 27 to 29.
 // The points are places of the hand sprite, whose fingertip is drawn 87 left of and 50 above it. The
@@ -148,16 +146,20 @@ constexpr HintRow kHints[] = {
 
 // --- the style --------------------------------------------------------------------------------------
 
+} // namespace
+
 // clang-format off
 constexpr HairStyle kHairStyle1{
-    1, kStyle1Traits, "Hair_style1_1.png", 21, guides::kStyle1Strokes,
-    guides::kStyle1Places, kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
-    {kRubberBandPhases, kRubberPhases, kHairPinPhases}, kTargetsAtCreation,
-    {"Hair_Rubber_use.png", 2, 0.6f, 0}, {"Rubber_Use1.png", 1, 0.6f, 0},
-    {"hair_pin_pannel.png", 3, 0.6f, -60}, {{378, 545, 20, 20}, {393, 547}, {390, 414}}};
+    .number = 1, .traits = kStyle1Traits, .firstHairPicture = "Hair_style1_1.png", .showerItemZ = 21,
+    .strokes = guides::kStyle1Strokes, .hairPlaces = guides::kStyle1Places, .stages = kStages, .drops = kDrops,
+    .releases = kReleases, .hints = kHints, .indicatorPoints = kIndicatorPoints, .popPlaces = kPopPlaces,
+    .targetsAtCreation = kTargetsAtCreation,
+    .pickUps = {.rubberBand = kRubberBandPhases, .rubber = kRubberPhases, .hairPin = kHairPinPhases},
+    .bands = {.picture = "Hair_Rubber_use.png", .count = 2, .scale = 0.6f, .rotation = 0},
+    .rubber = {.picture = "Rubber_Use1.png", .count = 1, .scale = 0.6f, .rotation = 0},
+    .clips = {.picture = "hair_pin_pannel.png", .count = 3, .scale = 0.6f, .rotation = -60},
+    .decoration = {.target = {378, 545, 20, 20}, .bowPlace = {393, 547}, .weddingBowPlace = {390, 414}}};
 // clang-format on
-
-} // namespace
 
 std::span<const HintRow> sharedHintRows() {
     return kSharedHints;

@@ -7,8 +7,10 @@
 namespace solvane {
 namespace {
 
+// Styles 2 to 5's row, except for the points below.
 constexpr HairTraits kTraits = [] {
     HairTraits t = kLaterStyleTraits;
+    t.frame.applause = kStyle1Traits.frame.applause;
     t.barDrag = BarDrag::ToolFollowsOnBar;
     t.bottleStopsAllEffects = false;
     t.hairDoneAtTouchEnd = HairDoneAtTouchEnd::SchedulesLayerNext2;
@@ -16,7 +18,6 @@ constexpr HairTraits kTraits = [] {
     t.pickUpStopsSounds = false;
     t.clipsResetSwipeOnPage3 = true;
     t.page4ClearsHintFirst = true;
-    t.strokeDoneClearedFirst = true;
     t.heldClipStopsPulse = true;
     t.hintPage3 = 35;
     t.hintBows = 36;
@@ -100,8 +101,6 @@ constexpr ReleaseRow kReleases[] = {
     {tool::HairPin, When::NotSnapped,     0, {.putsItemHome = true}},
 };
 
-constexpr auto kKeepTurn = std::nullopt;
-
 constexpr HintRow kHints[] = {
     {11, nullptr, Voice::None, Voice::None, Flip::Keep, kKeepTurn, false, 2, {{{517, 677}, {420, 592}}}},
     {12, nullptr, Voice::None, Voice::None, Flip::Keep, 50.0f,     false, 3, {{{203, 621}, {259, 583}, {326, 602}}}},
@@ -152,15 +151,17 @@ constexpr PopRow kPopPlaces[] = {
 constexpr int kHairPinPhases[] = {1, 2, 3, 4, 5};
 constexpr TargetSet kTargetsAtCreation[] = {{Target::ClipTarget, {495, 677, 5, 5}}};
 
+} // namespace
+
 // clang-format off
 constexpr HairStyle kHairStyle2{
-    2, kTraits, "Hair_style2_1.png", 21, guides::kStyle2Strokes, guides::kStyle2Places,
-    kStages, kDrops, kReleases, kHints, kHintAliases, kIndicatorPoints, kPopPlaces, {{}, {}, kHairPinPhases},
-    kTargetsAtCreation, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0}, {"Hair_Pin_use.png", 6, 1, 0},
-    {{329, 543, 20, 20}, {332, 564}, {386, 408}}};
+    .number = 2, .traits = kTraits, .firstHairPicture = "Hair_style2_1.png", .showerItemZ = 21,
+    .strokes = guides::kStyle2Strokes, .hairPlaces = guides::kStyle2Places, .stages = kStages, .drops = kDrops,
+    .releases = kReleases, .hints = kHints, .hintAliases = kHintAliases, .indicatorPoints = kIndicatorPoints,
+    .popPlaces = kPopPlaces, .targetsAtCreation = kTargetsAtCreation, .pickUps = {.hairPin = kHairPinPhases},
+    .clips = {.picture = "Hair_Pin_use.png", .count = 6, .scale = 1, .rotation = 0},
+    .decoration = {.target = {329, 543, 20, 20}, .bowPlace = {332, 564}, .weddingBowPlace = {386, 408}}};
 // clang-format on
-
-} // namespace
 
 Hair_Style2_view::Hair_Style2_view() : HairScene(kHairStyle2) {}
 

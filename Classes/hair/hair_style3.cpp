@@ -7,6 +7,7 @@
 namespace solvane {
 namespace {
 
+// Styles 2 to 5's row, except for the points below.
 constexpr HairTraits kTraits = [] {
     HairTraits t = kLaterStyleTraits;
     t.showerEdgeOffsetUnscaled = true;
@@ -73,8 +74,6 @@ constexpr ReleaseRow kReleases[] = {
       .stopsHeldItemPulse = true, .finishesHair = true}},
 };
 
-constexpr auto kKeepTurn = std::nullopt;
-
 // Step 6 also clears the mirroring; from step 11 the hand stays mirrored until step 27.
 constexpr HintRow kHints[] = {
     {6,  nullptr, Voice::None, Voice::None, Flip::Off,  0.0f,      false, 3, {{{156, 85}, {310, 420}, {325, 290}}}},
@@ -117,16 +116,20 @@ constexpr int kHairPinPhases[] = {5, 6, 7};
 constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {370, 742, 5, 5}},
                                             {Target::ClipTarget1, {340, 690, 5, 5}}};
 
+} // namespace
+
 // clang-format off
 constexpr HairStyle kHairStyle3{
-    3, kTraits, "Hair_style3_1.png", 21, guides::kStyle3Strokes, guides::kStyle3Places,
-    kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
-    {kRubberBandPhases, kRubberPhases, kHairPinPhases}, kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 1, 0},
-    {"Rubber_2.png", 1, 1, 0}, {"hair_pin_pannel.png", 3, 1, -60},
-    {{329, 543, 20, 20}, {380, 545}, {376, 419}}};
+    .number = 3, .traits = kTraits, .firstHairPicture = "Hair_style3_1.png", .showerItemZ = 21,
+    .strokes = guides::kStyle3Strokes, .hairPlaces = guides::kStyle3Places, .stages = kStages, .drops = kDrops,
+    .releases = kReleases, .hints = kHints, .indicatorPoints = kIndicatorPoints, .popPlaces = kPopPlaces,
+    .targetsAtCreation = kTargetsAtCreation,
+    .pickUps = {.rubberBand = kRubberBandPhases, .rubber = kRubberPhases, .hairPin = kHairPinPhases},
+    .bands = {.picture = "Hair_Rubber_use.png", .count = 2, .scale = 1, .rotation = 0},
+    .rubber = {.picture = "Rubber_2.png", .count = 1, .scale = 1, .rotation = 0},
+    .clips = {.picture = "hair_pin_pannel.png", .count = 3, .scale = 1, .rotation = -60},
+    .decoration = {.target = {329, 543, 20, 20}, .bowPlace = {380, 545}, .weddingBowPlace = {376, 419}}};
 // clang-format on
-
-} // namespace
 
 Hair_Style3_view::Hair_Style3_view() : HairScene(kHairStyle3) {}
 

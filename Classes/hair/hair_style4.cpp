@@ -6,6 +6,7 @@
 namespace solvane {
 namespace {
 
+// Styles 2 to 5's row, except for the points below.
 constexpr HairTraits kTraits = [] {
     HairTraits t = kLaterStyleTraits;
     // A tool taken from the bar follows the finger at once, so a drop marker inside the bar's touch strip
@@ -64,8 +65,6 @@ constexpr ReleaseRow kReleases[] = {
     {tool::RubberBand, When::HairDone, 0, {.callsLayerNext2 = true}},
 };
 
-constexpr auto kKeepTurn = std::nullopt;
-
 constexpr HintRow kHints[] = {
     {11, nullptr, Voice::None, Voice::None, Flip::On,  kKeepTurn, false, 2, {{{115, 513}, {155, 449}}}},
     {12, nullptr, Voice::None, Voice::None, Flip::Off, kKeepTurn, false, 2, {{{358, 521}, {311, 450}}}},
@@ -100,16 +99,20 @@ constexpr int kHairPinPhases[] = {1};
 constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {365, 205, 5, 5}},
                                             {Target::ClipTarget1, {310, 500, 5, 5}}};
 
+} // namespace
+
 // clang-format off
 constexpr HairStyle kHairStyle4{
-    4, kTraits, "Hair_style4_1.png", 21, guides::kStyle4Strokes, guides::kStyle4Places,
-    kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces,
-    {kRubberBandPhases, {}, kHairPinPhases}, kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 0.6f, 0},
-    {"Rubber_Use1.png", 1, 0.6f, 0}, {"hair_pin_pannel.png", 3, 0.6f, -60},
-    {{363, 480, 20, 20}, {375, 480}, {378, 356}}};
+    .number = 4, .traits = kTraits, .firstHairPicture = "Hair_style4_1.png", .showerItemZ = 21,
+    .strokes = guides::kStyle4Strokes, .hairPlaces = guides::kStyle4Places, .stages = kStages, .drops = kDrops,
+    .releases = kReleases, .hints = kHints, .indicatorPoints = kIndicatorPoints, .popPlaces = kPopPlaces,
+    .targetsAtCreation = kTargetsAtCreation,
+    .pickUps = {.rubberBand = kRubberBandPhases, .hairPin = kHairPinPhases},
+    .bands = {.picture = "Hair_Rubber_use.png", .count = 2, .scale = 0.6f, .rotation = 0},
+    .rubber = {.picture = "Rubber_Use1.png", .count = 1, .scale = 0.6f, .rotation = 0},
+    .clips = {.picture = "hair_pin_pannel.png", .count = 3, .scale = 0.6f, .rotation = -60},
+    .decoration = {.target = {363, 480, 20, 20}, .bowPlace = {375, 480}, .weddingBowPlace = {378, 356}}};
 // clang-format on
-
-} // namespace
 
 Hair_Style4_view::Hair_Style4_view() : HairScene(kHairStyle4) {}
 

@@ -6,8 +6,10 @@
 namespace solvane {
 namespace {
 
+// Styles 2 to 5's row, except for the points below.
 constexpr HairTraits kTraits = [] {
     HairTraits t = kLaterStyleTraits;
+    t.frame.firstHintDelay = 0.7f; // the shampoo hint a second earlier
     // A tool taken from the bar follows the finger at once, so a drop marker inside the bar's touch strip
     // is reached by a straight drag.
     t.barDrag = BarDrag::ToolFollowsOnBar;
@@ -57,8 +59,6 @@ constexpr ReleaseRow kReleases[] = {
     {tool::RubberBand, When::Always, 0, {.clearsCurrentTool = true, .endsToolUse = true}},
 };
 
-constexpr auto kKeepTurn = std::nullopt;
-
 constexpr HintRow kHints[] = {
     {11, nullptr, Voice::None, Voice::None, Flip::On,  kKeepTurn, false, 2, {{{69, 406}, {106, 449}}}},
     {12, nullptr, Voice::None, Voice::None, Flip::On,  kKeepTurn, false, 2, {{{105, 489}, {143, 438}}}},
@@ -90,15 +90,17 @@ constexpr PopRow kPopPlaces[] = {{PopTest::LastReleasedTool, tool::Spray, {378, 
 constexpr int kRubberBandPhases[] = {1};
 constexpr TargetSet kTargetsAtCreation[] = {{Target::BandTarget1, {375, 220, 5, 5}}};
 
+} // namespace
+
 // clang-format off
 constexpr HairStyle kHairStyle5{
-    5, kTraits, "Hair_style5_1.png", 32, guides::kStyle5Strokes, guides::kStyle5Places,
-    kStages, kDrops, kReleases, kHints, {}, kIndicatorPoints, kPopPlaces, {kRubberBandPhases, {}, {}},
-    kTargetsAtCreation, {"Hair_Rubber_use.png", 2, 0.6f, 0}, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0},
-    {{363, 480, 20, 20}, {380, 545}, {381, 476}}};
+    .number = 5, .traits = kTraits, .firstHairPicture = "Hair_style5_1.png", .showerItemZ = 32,
+    .strokes = guides::kStyle5Strokes, .hairPlaces = guides::kStyle5Places, .stages = kStages, .drops = kDrops,
+    .releases = kReleases, .hints = kHints, .indicatorPoints = kIndicatorPoints, .popPlaces = kPopPlaces,
+    .targetsAtCreation = kTargetsAtCreation, .pickUps = {.rubberBand = kRubberBandPhases},
+    .bands = {.picture = "Hair_Rubber_use.png", .count = 2, .scale = 0.6f, .rotation = 0},
+    .decoration = {.target = {363, 480, 20, 20}, .bowPlace = {380, 545}, .weddingBowPlace = {381, 476}}};
 // clang-format on
-
-} // namespace
 
 Hair_Style5_view::Hair_Style5_view() : HairScene(kHairStyle5) {}
 

@@ -13,34 +13,10 @@
 namespace solvane {
 namespace {
 
-constexpr float kHintDelay = 0.5f;
 constexpr const char* kBandSound = "rubber band drag on hair.mp3";
 constexpr const char* kBowSound = "pink bow hair pin drag sound.mp3";
 const eng::Rect kTargetAway{-500, -500, 0, 0};
-constexpr eng::Vec2 kSprayHome{59, 176}, kSprayShadowHome{82, 128};
 constexpr float kPlacedBowScale = 1.3f; // times the mean base scale
-constexpr int kTagPlaced = 10;
-
-// Bar places of the page-2 items and their shadows, design points.
-struct BarPlace {
-    eng::Vec2 item, shadow;
-};
-constexpr BarPlace kRubberBandPlace{{280, 119}, {285, 111}};
-constexpr BarPlace kRubberPlace{{624, 125}, {635, 121}};
-constexpr BarPlace kHairPinPlace{{465, 118}, {465, 120}};
-
-const BarPlace* barPlaceOf(int toolValue) {
-    switch (toolValue) {
-    case tool::RubberBand:
-        return &kRubberBandPlace;
-    case tool::Rubber:
-        return &kRubberPlace;
-    case tool::HairPin:
-        return &kHairPinPlace;
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -73,12 +49,11 @@ eng::Sprite* HairScene::shadowOf(int toolValue) const {
 }
 
 void HairScene::putItemHome(int toolValue) {
-    const BarPlace* home = barPlaceOf(toolValue);
-    if (!home) return;
-    shadowOf(toolValue)->setPosition(design(home->shadow));
     eng::Sprite* item = heldItem(toolValue);
-    item->setPosition(design(home->item));
-    item->setZOrder(21);
+    if (!item) return;
+    placeHome(shadowOf(toolValue));
+    placeHome(item);
+    item->setZOrder(kItemZ);
 }
 
 eng::Sprite* HairScene::barItem(BarItem item) const {
@@ -222,7 +197,7 @@ void HairScene::finishHair() {
     // Touches come back when page 3 has slid in.
     setTouchEnabled(false);
     particlesShown = 1;
-    nextPanelStage = 2;
+    nextPanelStage = PanelStage::Page3Scheduled;
     scheduleOnce(&HairScene::Layer_next2, 1.0f);
 }
 
@@ -283,7 +258,9 @@ void HairScene::releaseBandOrClip(int toolValue) {
 // --- the spray --------------------------------------------------------------------------------------
 
 void HairScene::moveSpray() {
-    if (toolInUse != 1 || currentTool != tool::Spray || !(sprayState == 2 || sprayState == 0)) return;
+    if (toolInUse != 1 || currentTool != tool::Spray ||
+        !(sprayState == SprayState::ReachedHair || sprayState == SprayState::NotSprayed))
+        return;
     follow(sprayItem);
     stop_hand();
     hintStep = traits_.hintBows;
@@ -298,24 +275,24 @@ void HairScene::moveSpray() {
     }
     const eng::Vec2 can = sprayItem->parent()->convertToWorldSpace(sprayItem->position());
     sprayParticles->setPosition(can.x + 20 * baseScaleX(), can.y + 70 * baseScaleY());
-    if (boxesMeet(sprayItem, sprayTarget)) sprayState = 2;
+    if (boxesMeet(sprayItem, sprayTarget)) sprayState = SprayState::ReachedHair;
 }
 
 void HairScene::releaseSpray() {
     Display_btn_all();
-    sprayShadow->setPosition(design(kSprayShadowHome));
-    sprayItem->setPosition(design(kSprayHome));
-    sprayItem->setZOrder(21);
+    placeHome(sprayShadow);
+    placeHome(sprayItem);
+    sprayItem->setZOrder(kItemZ);
     park(sprayParticles);
     hintStep = traits_.hintBows;
     startFaceSound();
     isDecorHeld = 0;
     toolSoundStarted = 0;
-    if (isHairDone == 1 && sprayState == 2) {
-        sprayState = 1;
+    if (isHairDone == 1 && sprayState == SprayState::ReachedHair) {
+        sprayState = SprayState::Accepted;
         scheduleOnce(&PlayScene::partical1, 0);
     }
-    if (isWeddingBowPlaced == 0 && sprayState == 1) {
+    if (isWeddingBowPlaced == 0 && sprayState == SprayState::Accepted) {
         stopPulse(sprayItem);
         for (eng::Sprite* bow : bowItems) bow->setOpacity(255);
         scheduleHint(kHintDelay);
@@ -339,11 +316,11 @@ void HairScene::moveBow() {
     toolEffectId = playIf(kBowSound);
     placedBows[s]->setScale(kPlacedBowScale * meanScale());
     placedBows[s]->setPosition(design(style_.decoration.bowPlace));
-    placedBows[s]->setTag(kTagPlaced);
+    placedBows[s]->setTag(tag::Placed);
     park(bowItems[s]);
     isDecorHeld = 0;
-    if (nextPanelStage == 3) {
-        nextPanelStage = 4;
+    if (nextPanelStage == PanelStage::Page3Opened) {
+        nextPanelStage = PanelStage::Page4Scheduled;
         scheduleOnce(&HairScene::Layer_next3, 1.0f);
     }
     partical1();
@@ -353,7 +330,7 @@ void HairScene::moveBow() {
         park(placedBows[p]);
         bowItems[p]->setPosition(bowItemHomes[p]);
         bowShadows[p]->setPosition(bowShadowHomes[p]);
-        placedBows[p]->setTag(0);
+        placedBows[p]->setTag(tag::None);
     }
 }
 
@@ -362,16 +339,16 @@ void HairScene::releaseBow() {
     Display_btn_all();
     if (selectedBow >= 1 && selectedBow <= 5) {
         const size_t s = size_t(selectedBow - 1);
-        if (!sceneBox(bowItems[s]).intersectsRect(decorTarget) && placedBows[s]->tag() != kTagPlaced) {
+        if (!sceneBox(bowItems[s]).intersectsRect(decorTarget) && placedBows[s]->tag() != tag::Placed) {
             bowItems[s]->setPosition(bowItemHomes[s]);
-            bowItems[s]->setZOrder(21);
+            bowItems[s]->setZOrder(kItemZ);
             bowShadows[s]->setPosition(bowShadowHomes[s]);
         }
     }
     toolInUse = 0;
     lastReleasedTool = tool::Bow;
     currentTool = 0;
-    if (traits_.bowReleaseAsksVeil && isWeddingBowStepDone == 0 && sprayState == 1 &&
+    if (traits_.bowReleaseAsksVeil && isWeddingBowStepDone == 0 && sprayState == SprayState::Accepted &&
         isWeddingBowPlaced == 0) {
         hintStep = traits_.hintPage4;
         scheduleHint(kHintDelay);
@@ -385,7 +362,7 @@ void HairScene::moveWeddingBow() {
     if (selectedWeddingBow < 1 || selectedWeddingBow > 7) return;
     const size_t k = size_t(selectedWeddingBow - 1);
     eng::Sprite* bow = placedWeddingBows[k];
-    if (bow->tag() != kTagPlaced) {
+    if (bow->tag() != tag::Placed) {
         park(weddingBowItems[k]);
         bow->setZOrder(100);
         bow->setPosition(touchPoint);
@@ -396,7 +373,7 @@ void HairScene::moveWeddingBow() {
         toolEffectId = playIf(traits_.weddingBowDropSound);
     }
     bow->setPosition(design(style_.decoration.weddingBowPlace));
-    bow->setTag(kTagPlaced);
+    bow->setTag(tag::Placed);
     isDecorHeld = 0;
     isWeddingBowStepDone = 1;
     isWeddingBowPlaced = 1;
@@ -404,12 +381,12 @@ void HairScene::moveWeddingBow() {
         const size_t p = size_t(previousWeddingBow - 1);
         park(placedWeddingBows[p]);
         weddingBowItems[p]->setPosition(weddingBowItemHomes[p]);
-        placedWeddingBows[p]->setTag(0);
+        placedWeddingBows[p]->setTag(tag::None);
     }
-    if (sprayState == 1) {
+    if (sprayState == SprayState::Accepted) {
         // The finish starts at the end of this touch.
         isFinishPending = 1;
-        sprayState = 3;
+        sprayState = SprayState::DecorationClosed;
     }
 }
 
@@ -418,10 +395,10 @@ void HairScene::releaseWeddingBow() {
     if (selectedWeddingBow >= 1 && selectedWeddingBow <= 7) {
         const size_t k = size_t(selectedWeddingBow - 1);
         eng::Sprite* bow = placedWeddingBows[k];
-        if (sceneBox(bow).intersectsRect(decorTarget) || bow->tag() == kTagPlaced) {
+        if (sceneBox(bow).intersectsRect(decorTarget) || bow->tag() == tag::Placed) {
             if (previousWeddingBow > 0) partical1();
         } else {
-            bow->setZOrder(21);
+            bow->setZOrder(kItemZ);
             park(bow);
             weddingBowItems[k]->setPosition(weddingBowItemHomes[k]);
         }

@@ -1,5 +1,6 @@
-// The behaviour rows of the hair styles: style 1's in full, and what styles 2 to 5 share where they
-// differ from it. Each later style starts from the shared row and sets its own differences.
+// The behaviour rows of the hair styles: style 1's in full, and the differences that styles 2 to 5 share.
+// Each later style's file starts from the shared row and sets only its own differences, so every row
+// reads "style 1, except ...".
 #pragma once
 
 #include "hair/hair_style.h"
@@ -7,7 +8,22 @@
 namespace solvane {
 
 inline constexpr HairTraits kStyle1Traits{
-    .writesGlobalScale = true,
+    .frame =
+        {
+            .backMenuPlace = {70, 847},
+            .hintHandPlace = {154, 141},
+            .hintHandZ = 30,
+            .firstHintDelay = 1.7f,
+            .rubSlotCount = 4,
+            .touchesOnAtCreation = true,
+            .idlePrompt = false,
+            .openingVoice = "hey i wish to have great hairstyle today.mp3",
+            .openingMusicVolume = -1.0f,
+            .applause = ApplauseVoice::LowBitsOfRandom32,
+            .undoVerticalSqueeze = true,
+            .backKeyLogLine = nullptr,
+        },
+    .traceDotZ = -10,
     .barSlidesIn = true,
     .pickUpNeedsFullOpacity = true,
     .barDrag = BarDrag::SwipeAndDrag,
@@ -24,7 +40,6 @@ inline constexpr HairTraits kStyle1Traits{
     .stroke1ArrowResets = false,
     .clipsResetSwipeOnPage3 = false,
     .page4ClearsHintFirst = false,
-    .strokeDoneClearedFirst = false,
     .bowReleaseAsksVeil = false,
     .heldClipStopsPulse = false,
     .hintPage3 = 27,
@@ -32,13 +47,16 @@ inline constexpr HairTraits kStyle1Traits{
     .hintPage4 = 29,
 };
 
-// Styles 2 to 5 against style 1: no global Scale, the bar already in place, only the bottle needs full
-// opacity, the hair sways faster, a forward swipe on page 4 never stops the sounds, the wedding bow
-// drops with the bow sound, no diagnostic lines. Style 3 keeps style 1's bar rules; 2, 4 and 5 change
-// them (their own files).
+// Styles 2 to 5: style 1, except that the applause voice comes from lrand48 (style 2 keeps style 1's),
+// the trace dot sits at -1, the bar already stands in place, only the bottle needs full opacity, the
+// bottle stops all effects (not in style 2), the hair sways faster, a forward swipe on page 4 never stops
+// the sounds, a back swipe on page 3 keeps the hint (not in style 2), no diagnostic lines, the wedding
+// bow drops with the bow sound and the left arrow is set up at base scale (not in style 5). Style 3
+// keeps style 1's bar rules; 2, 4 and 5 change them (their own files).
 inline constexpr HairTraits kLaterStyleTraits = [] {
     HairTraits t = kStyle1Traits;
-    t.writesGlobalScale = false;
+    t.frame.applause = ApplauseVoice::Lrand48Modulo4;
+    t.traceDotZ = -1;
     t.barSlidesIn = false;
     t.pickUpNeedsFullOpacity = false;
     t.bottleStopsAllEffects = true;

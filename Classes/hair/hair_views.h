@@ -6,6 +6,12 @@
 
 namespace solvane {
 
+// Each style's data, defined in the style's own file.
+extern const HairStyle kHairStyle1, kHairStyle2, kHairStyle3, kHairStyle4, kHairStyle5;
+
+// The data of hair style 1 to kHairStyleCount (a style outside them reads as style 1).
+const HairStyle& hairStyle(int number);
+
 // clang-format off
 class Hair_Style1_view final : public HairScene { public: Hair_Style1_view(); };
 class Hair_Style2_view final : public HairScene { public: Hair_Style2_view(); };

@@ -20,8 +20,6 @@ constexpr eng::Vec2 kWaterDropPlaces[30] = {
     {441, 313}, {452, 461}, {453, 199}, {272, 481}, {406, 794}, {472, 575}, // 25-30
 };
 
-constexpr eng::Vec2 kBottleHome{70, 190}, kBottleShadowHome{99, 141};
-constexpr eng::Vec2 kShowerHome{322, 65};
 // The held shower stands this far from the finger; the foot of its head ("Shower2Bignew.png") is this
 // far from its centre, design units y up.
 constexpr eng::Vec2 kShowerHeadShift{200, -40};
@@ -76,10 +74,10 @@ void HairScene::moveBottle() {
 
 void HairScene::releaseBottle() {
     Display_btn_all();
-    creamBottle->setZOrder(21);
+    creamBottle->setZOrder(kItemZ);
     startFaceSound();
-    creamBottleShadow->setPosition(design(kBottleShadowHome));
-    creamBottle->setPosition(design(kBottleHome));
+    placeHome(creamBottleShadow);
+    placeHome(creamBottle);
     toolInUse = 0;
     if (particlesShown == 1) {
         stopPulse(creamBottle);
@@ -120,7 +118,7 @@ void HairScene::moveShower() {
     }
     stop_hand();
     if (!boxesMeet(showerHitArea, foamSprite) || isFoamApplied != 1) return;
-    foamSprite->setTag(10);
+    foamSprite->setTag(tag::Fresh);
     if (rinseAlpha > 0) {
         rinseAlpha -= 2;
         foamSprite->setOpacity(uint8_t(((rinseAlpha % 256) + 256) % 256));
@@ -147,8 +145,8 @@ void HairScene::moveShower() {
 
 void HairScene::releaseShower() {
     Display_btn_all();
-    showerHead->setZOrder(21);
-    showerItem->setPosition(design(kShowerHome));
+    showerHead->setZOrder(kItemZ);
+    placeHome(showerItem);
     park(showerHead);
     park(showerHitArea);
     park(showerParticles);
@@ -158,7 +156,7 @@ void HairScene::releaseShower() {
     startFaceSound();
     toolInUse = 0;
     currentTool = 0;
-    if (particlesShown == 1) scheduleHint(0.5f);
+    if (particlesShown == 1) scheduleHint(kHintDelay);
 }
 
 // --- the dryer --------------------------------------------------------------------------------------
@@ -227,7 +225,7 @@ void HairScene::releaseDryer() {
     Display_btn_all();
     dryerItem->setPosition(design(kDryerPutBack));
     park(dryerSprite);
-    dryerSprite->setZOrder(21);
+    dryerSprite->setZOrder(kItemZ);
     park(dryerParticles);
     park(showerHitArea);
     audio().stopEffect(dryerSoundId);
@@ -239,7 +237,7 @@ void HairScene::releaseDryer() {
     dryerSoundStarted = 0;
     toolInUse = 0;
     currentTool = 0;
-    if (particlesShown == 1) scheduleHint(0.5f);
+    if (particlesShown == 1) scheduleHint(kHintDelay);
     if (isDried == 1 && isWashed == 1) Layer_next1();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/node.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 
 namespace solvane {
@@ -14,12 +15,6 @@ inline eng::Rect sceneBox(const eng::Node* n) {
 
 inline bool boxesMeet(const eng::Node* a, const eng::Node* b) {
     return sceneBox(a).intersectsRect(sceneBox(b));
-}
-
-// A rectangle given in design points (origin and size) in window units.
-inline eng::Rect designRect(const eng::Rect& r) {
-    return {r.origin.x * baseScaleX(), r.origin.y * baseScaleY(), r.size.width * baseScaleX(),
-            r.size.height * baseScaleY()};
 }
 
 } // namespace solvane

@@ -11,8 +11,11 @@ namespace {
 
 std::array<SceneFactory, 4> g_factories{};
 
+// The road names every scene before any is built and sits below the hair, so it keeps the hair classes'
+// names itself; the hair reads them from here (its analytics screen names).
 constexpr const char* kHairClassNames[] = {"Hair_Style1_view", "Hair_Style2_view", "Hair_Style3_view",
                                            "Hair_Style4_view", "Hair_Style5_view"};
+static_assert(std::size(kHairClassNames) == kHairStyleCount, "one class name per hair scene");
 
 } // namespace
 
@@ -33,7 +36,7 @@ const char* sceneClassName(SceneId id, int style) {
     case SceneId::Spa:
         return "Spa_view";
     case SceneId::Hair:
-        return style >= 1 && style <= 5 ? kHairClassNames[style - 1] : "Hair_Style1_view";
+        return style >= 1 && style <= kHairStyleCount ? kHairClassNames[style - 1] : "Hair_Style1_view";
     }
     return "?";
 }
@@ -48,7 +51,7 @@ bool sceneByName(std::string_view name, SceneId& id, int& style) {
             id = shortId;
             return true;
         }
-    for (int s = 1; s <= 5; ++s)
+    for (int s = 1; s <= kHairStyleCount; ++s)
         if (name == kHairClassNames[s - 1]) {
             id = SceneId::Hair;
             style = s;

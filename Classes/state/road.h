@@ -12,6 +12,9 @@ namespace solvane {
 
 enum class SceneId { Title, Selection, Spa, Hair };
 
+// The hairstyles, one hair scene each, numbered from 1.
+inline constexpr int kHairStyleCount = 5;
+
 // Builds a scene; style is the chosen hairstyle (1..5) for the hair scenes, ignored by the others.
 // Returns null when the scene cannot be built.
 using SceneFactory = eng::RefPtr<eng::Scene> (*)(int style);

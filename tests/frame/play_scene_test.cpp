@@ -4,6 +4,7 @@
 #include "core/label.h"
 #include "core/random.h"
 #include "frame/play_scene.h"
+#include "hair/hair_views.h"
 #include "shell/scene_table.h"
 #include "menus/hair_style_select_view.h"
 #include "state/design.h"
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{
             "Spa", &solvane::kSpaFrame, false, 2.0f, {213, 120}, 33, "hey i need to have a spa.mp3", true},
         CreationCase{"Hair",
-                     &solvane::kHairStyleFrames[0],
+                     &solvane::hairStyle(1).traits.frame,
                      true,
                      1.7f,
                      {154, 141},
@@ -257,8 +258,8 @@ TEST_P(FrameSoundSwitch, RulesMusicEffectsAndEverySoundOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Switch, FrameSoundSwitch,
                          ::testing::Values(SoundCase{"SpaMuted", 0, &solvane::kSpaFrame},
                                            SoundCase{"SpaSoundOn", 1, &solvane::kSpaFrame},
-                                           SoundCase{"HairMuted", 0, &solvane::kHairStyleFrames[0]},
-                                           SoundCase{"HairSoundOn", 1, &solvane::kHairStyleFrames[2]}),
+                                           SoundCase{"HairMuted", 0, &solvane::hairStyle(1).traits.frame},
+                                           SoundCase{"HairSoundOn", 1, &solvane::hairStyle(3).traits.frame}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- leaving --------------------------------------------------------------------------------------
@@ -287,7 +288,7 @@ class FrameLeaving : public Frame, public ::testing::WithParamInterface<LeaveCas
 };
 
 TEST_P(FrameLeaving, TwoQuickPressesReplaceTheSceneOnce) {
-    TinyPlayScene* scene = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* scene = open(solvane::hairStyle(1).traits.frame);
     driver().step(1.5f);
     AudioEngine::instance().clearEvents();
 
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, FrameLeaving,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Frame, OnlyTheSpaWritesItsBackKeyLine) {
-    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
+    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::hairStyle(1).traits.frame}) {
         LogCapture log;
         open(*traits);
         driver().backKey();
@@ -380,17 +381,17 @@ TEST_P(FrameButtons, HidingAndShowingPutsTheBackMenuExactlyBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, FrameButtons,
-    ::testing::Values(ButtonsCase{"Spa", &solvane::kSpaFrame, 768, 1024, {70, 947}},
-                      ButtonsCase{"Hair", &solvane::kHairStyleFrames[0], 768, 1024, {70, 847}},
-                      ButtonsCase{
-                          "SpaOnATallPhone", &solvane::kSpaFrame, 720, 1280, {70 * 0.9375f, 947 * 1.25f}},
-                      ButtonsCase{"HairOnATablet", &solvane::kHairStyleFrames[2], 1536, 2048, {140, 1694}}),
+    ::testing::Values(
+        ButtonsCase{"Spa", &solvane::kSpaFrame, 768, 1024, {70, 947}},
+        ButtonsCase{"Hair", &solvane::hairStyle(1).traits.frame, 768, 1024, {70, 847}},
+        ButtonsCase{"SpaOnATallPhone", &solvane::kSpaFrame, 720, 1280, {70 * 0.9375f, 947 * 1.25f}},
+        ButtonsCase{"HairOnATablet", &solvane::hairStyle(3).traits.frame, 1536, 2048, {140, 1694}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- hints and the indicator ----------------------------------------------------------------------
 
 TEST_F(Frame, StopHandEndsARunningHintAndALaterRequestRunsAgain) {
-    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* hair = open(solvane::hairStyle(1).traits.frame);
     driver().step(1.8f);
     ASSERT_TRUE(hair->hintHand->isVisible());
     hair->stop_hand();
@@ -429,7 +430,7 @@ TEST_F(Frame, AHintPathGlidesThroughItsPointsSeparateMovesJumpToEachStart) {
 }
 
 TEST_F(Frame, HideIndicatorParksTheMarkerOffScreen) {
-    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* hair = open(solvane::hairStyle(1).traits.frame);
     hair->Hide_indcator();
     EXPECT_EQ(hair->indicatorSprite->position(), (Vec2{50000, 50000}));
 }
@@ -437,7 +438,7 @@ TEST_F(Frame, HideIndicatorParksTheMarkerOffScreen) {
 // --- rub bursts -----------------------------------------------------------------------------------
 
 TEST_F(Frame, RubBurstPlaysOnceUntilItEndsAndTheEndStopsEverySlot) {
-    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* hair = open(solvane::hairStyle(1).traits.frame);
     unsigned shower = 0, spray = 0;
     hair->rubSoundIds[0] = &shower;
     hair->rubSoundIds[1] = &spray;
@@ -475,7 +476,7 @@ TEST_F(Frame, SpaBurstEndStopsOnlyItsTwoSlots) {
 // --- bursts ---------------------------------------------------------------------------------------
 
 TEST_F(Frame, FinishedBurstsLeaveTheScene) {
-    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* hair = open(solvane::hairStyle(1).traits.frame);
     driver().frame();
     const size_t children = hair->children().size();
     for (int i = 0; i < 3; ++i) {
@@ -497,7 +498,7 @@ TEST_F(Frame, FinishedBurstsLeaveTheScene) {
 }
 
 TEST_F(Frame, PopBurstIsSilentWhenTheSceneSaysSo) {
-    TinyPlayScene* hair = open(solvane::kHairStyleFrames[0]);
+    TinyPlayScene* hair = open(solvane::hairStyle(1).traits.frame);
     driver().frame();
     AudioEngine::instance().clearEvents();
     hair->popBurst = {{300, 400}, true};
@@ -528,8 +529,8 @@ TEST_F(Frame, ApplauseVoiceFollowsTheFramesRandomSource) {
         Random::instance().lrand().seed();
         return v;
     };
-    for (Case c : {Case{&solvane::kHairStyleFrames[0], +fromRandom32},
-                   Case{&solvane::kHairStyleFrames[2], +fromLrand48}}) {
+    for (Case c : {Case{&solvane::hairStyle(1).traits.frame, +fromRandom32},
+                   Case{&solvane::hairStyle(3).traits.frame, +fromLrand48}}) {
         TinyPlayScene* hair = open(*c.traits);
         driver().frame();
         auto expected = c.expected(12);
@@ -548,7 +549,7 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
         testsupport::HeadlessEngine engine;
         solvane::resetGlobals();
         auto scene = Scene::create();
-        auto layer = makeRef<TinyPlayScene>(solvane::kHairStyleFrames[2]);
+        auto layer = makeRef<TinyPlayScene>(solvane::hairStyle(3).traits.frame);
         layer->build();
         scene->addChild(layer);
         Director::instance().runWithScene(scene);
@@ -604,7 +605,7 @@ TEST(FrameApplause, StylesThreeToFiveSpeakTheSameVoicesInEveryFreshProcess) {
 // --- the hair scenes' un-squeeze ------------------------------------------------------------------
 
 TEST_F(Frame, HairScenesUndoABannerSqueezeEveryFrameTheSpaKeepsIt) {
-    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::kHairStyleFrames[0]}) {
+    for (const FrameTraits* traits : {&solvane::kSpaFrame, &solvane::hairStyle(1).traits.frame}) {
         open(*traits);
         driver().frame();
         Scene* running = Director::instance().runningScene();

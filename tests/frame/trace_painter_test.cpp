@@ -2,6 +2,7 @@
 // distance, one draw per movement looking like a draw per dot, and the wipe.
 // Depends on the trace painter, the design space and the headless engine.
 #include "frame/trace_painter.h"
+#include "hair/hair_views.h"
 #include "state/design.h"
 #include "support/headless.h"
 
@@ -48,7 +49,7 @@ class Trace : public ::testing::Test {
   protected:
     explicit Trace(int w = 768, int h = 1024) : engine(w, h) {
         scene = Layer::create();
-        painter.createTrace(scene.get(), solvane::kTraceDotZStyle1);
+        painter.createTrace(scene.get(), solvane::hairStyle(1).traits.traceDotZ);
     }
     // The dot drawn with a picture of the test's own, at scale 1 when it is a single pixel.
     void useDot(const Image& picture, float scale) {
@@ -87,11 +88,6 @@ TEST_F(TraceOnATallPhone, TargetIsFullSizeUnscaledAndTheDotHidesOffScreen) {
     EXPECT_FLOAT_EQ(dot->scaleY(), 0.7f * solvane::meanScale());
     EXPECT_EQ(dot->opacity(), 255);
     EXPECT_EQ(dot->position(), solvane::design(-10, -10));
-}
-
-TEST(TraceDotOrder, StyleOneKeepsItsDotLowestTheOthersJustBelowTheBackground) {
-    const int expected[] = {-10, -1, -1, -1, -1};
-    for (int style = 1; style <= 5; ++style) EXPECT_EQ(solvane::traceDotZOrder(style), expected[style - 1]);
 }
 
 // --- stamping -------------------------------------------------------------------------------------

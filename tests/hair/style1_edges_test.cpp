@@ -80,6 +80,27 @@ TEST_F(Style1Edges, TheDryerCannotBeTakenBeforeRinsingAndGoesBackToItsShelfPlace
     EXPECT_FLOAT_EQ(sprite("hairSprite")->rotation(), 0) << "the sway stops with the dryer";
 }
 
+// Let go over the hair, the shower and the spray are back where the bar showed them, the spray's shadow
+// with it; while held neither is there.
+TEST_F(Style1Edges, TheShowerLetGoIsBackWhereTheBarShowedIt) {
+    openHair(1);
+    Finger shower = rinse(4);
+    EXPECT_FALSE(onScreen(sprite("showerItem"))) << "in the hand the shower head shows instead";
+    shower.release();
+    EXPECT_EQ(designPlace("showerItem"), kShower);
+}
+
+TEST_F(Style1Edges, TheSprayLetGoIsBackWhereTheBarShowedItWithItsShadow) {
+    style1ToPage3();
+    Finger spray = finger();
+    spray.press(kSpray).moveAlong({{kSpray.x, 300}, {381, 600}});
+    EXPECT_FALSE(onScreen(sprite("sprayShadow")));
+    EXPECT_NE(designPlace("sprayItem"), kSpray);
+    spray.release();
+    EXPECT_EQ(designPlace("sprayItem"), kSpray);
+    EXPECT_EQ(designPlace("sprayShadow"), Vec2(82, 128));
+}
+
 TEST_F(Style1Edges, HoldingATool2Point9SecondsAfterTheStartSilencesTheShampooRequest) {
     openHair(1);
     Finger f = finger();

@@ -1,9 +1,11 @@
 // What each style's tables show a player: whether the hint hand is mirrored for every hint step, in the
-// order the play asks for them, and where style 1's pop burst sparkles for each band and clip dropped.
+// order the play asks for them, where style 1's pop burst sparkles for each band and clip dropped, and how
+// low each style keeps its trace dot.
 // Depends on the hair fixture and the hair scene's members.
 #include "hair_fixture.h"
 
 #include "hair/hair_scene.h"
+#include "hair/hair_views.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +193,10 @@ TEST_F(StyleTables, Style1BandsAndClipsSparkleWhereTheyAreDropped) {
         f.release();
         step(0.6f);
     }
+}
+
+TEST(TraceDotOrder, StyleOneKeepsItsDotLowestTheOthersJustBelowTheBackground) {
+    const int expected[] = {-10, -1, -1, -1, -1};
+    for (int style = 1; style <= 5; ++style)
+        EXPECT_EQ(solvane::hairStyle(style).traits.traceDotZ, expected[style - 1]);
 }

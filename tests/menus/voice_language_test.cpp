@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/settings.h"
 #include "frame/play_scene.h"
+#include "hair/hair_views.h"
 #include "support/pack.h"
 
 #include <fstream>
@@ -120,9 +121,9 @@ TEST_F(VoiceLanguage, TheTitleAnIdlePromptAndThePlayScenesSpeakTheDevicesLanguag
 
         runFrame(kSpaFrame);
         expectPlayed(kSpaFrame.openingVoice, inFolder(language.folder, kSpaFrame.openingVoice));
-        runFrame(hairFrameTraits(3));
-        expectPlayed(hairFrameTraits(3).openingVoice,
-                     inFolder(language.folder, hairFrameTraits(3).openingVoice));
+        runFrame(hairStyle(3).traits.frame);
+        expectPlayed(hairStyle(3).traits.frame.openingVoice,
+                     inFolder(language.folder, hairStyle(3).traits.frame.openingVoice));
     }
 }
 
