@@ -36,7 +36,6 @@ constexpr const char* kHintHandPicture = "Pendrik Hand.png";
 constexpr const char* kFinishBurstFile = "PressView_Finish1Par.plist";
 constexpr eng::Vec2 kFinishBurstPlace{384, 512};
 constexpr int kFinishBurstZ = 22;
-constexpr const char* kPopBurstFile = "pop.plist";
 constexpr int kPopBurstZ = 100;
 
 // A burst scaled by width / 768 and then by height / 1024: the second scale is the one that stays.
@@ -265,7 +264,7 @@ PopBurst PlayScene::popBurstPlace() const {
 
 void PlayScene::partical1() {
     PopBurst where = popBurstPlace();
-    popParticles = addBurst(kPopBurstFile, where.place, kPopBurstZ);
+    popParticles = addBurst(particles::kPop, where.place, kPopBurstZ);
     popParticles->setName("popParticles");
     if (music == 1 && !where.silent) audio().playEffect(sounds::kBurst);
 }

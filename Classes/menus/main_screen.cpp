@@ -141,7 +141,7 @@ void Main_Screen::build() {
     buttonAnimationStep = 1;
     schedule(&Main_Screen::Button_Animation, 2.0f);
 
-    auto particles = eng::ParticleSystem::create("pop.plist");
+    auto particles = eng::ParticleSystem::create(particles::kPop);
     particles->stopSystem();
     setBaseScale(particles.get());
     popParticles = addChild(particles, kParticlesZ);

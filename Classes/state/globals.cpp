@@ -16,7 +16,6 @@ bool isMultiLanguagePopupOpen = false;
 eng::WeakPtr<eng::Layer> lang;
 eng::WeakPtr<eng::Layer> lang_LevelScreen;
 int flag_set = 0;
-float Scale = 0;
 
 void resetGlobals() {
     music = 1;
@@ -29,7 +28,6 @@ void resetGlobals() {
     lang = {};
     lang_LevelScreen = {};
     flag_set = 0;
-    Scale = 0;
 }
 
 } // namespace solvane

@@ -20,7 +20,6 @@ extern bool isMultiLanguagePopupOpen;
 extern eng::WeakPtr<eng::Layer> lang;
 extern eng::WeakPtr<eng::Layer> lang_LevelScreen;
 extern int flag_set;
-extern float Scale;
 
 // Number of game languages; LanguageID indexes every per-language table when it is below this.
 inline constexpr int kLanguageCount = 11;

@@ -61,10 +61,7 @@ class HairFixture : public testsupport::SceneFixture {
     // One touch movement to p (a frame follows).
     Finger& moveOnce(Finger& f, Vec2 p) { return f.moveTo(p, 1); }
     // n single movements back and forth between a and b, starting towards b.
-    Finger& wiggle(Finger& f, Vec2 a, Vec2 b, int n) {
-        for (int i = 0; i < n; ++i) moveOnce(f, i % 2 == 0 ? b : a);
-        return f;
-    }
+    Finger& wiggle(Finger& f, Vec2 a, Vec2 b, int n) { return f.rub(b, a, n); }
 
     // --- washing ------------------------------------------------------------------------------------
     // Takes a washing tool from the bar, leaves the bar straight up in one movement (to y `offBar`) and

@@ -104,9 +104,7 @@ class SpaFixture : public testsupport::SceneFixture {
     int burstsHeard() const { return timesPlayed("Partical.mp3"); }
 
     // moves single movements alternating between a and b.
-    void rub(Finger& f, Vec2 a, Vec2 b, int moves) {
-        for (int i = 0; i < moves; ++i) f.moveTo(i % 2 == 0 ? a : b, 1);
-    }
+    void rub(Finger& f, Vec2 a, Vec2 b, int moves) { f.rub(a, b, moves); }
     void tap(Vec2 p) { finger().tap(p); }
     void turnPage(Vec2 arrow = kNextArrow) {
         tap(arrow);
