@@ -39,7 +39,7 @@ inline eng::Rect designRect(const eng::Rect& r) {
 // How a row's scale reads.
 enum class RowFit {
     Base,    // scale times the base scale, per axis
-    Mean,    // the mean base scale on both axes; scale is not read
+    Mean,    // scale.x times the mean base scale, on both axes
     Picture, // the picture's own size; scale is not read
 };
 
@@ -70,7 +70,7 @@ void createRows(Scene& scene, std::span<const SpriteRow<Scene>> rows, const Tool
             sprite->setScale(baseScaleX() * row.scale.x, baseScaleY() * row.scale.y);
             break;
         case RowFit::Mean:
-            sprite->setScale(meanScale());
+            sprite->setScale(meanScale() * row.scale.x);
             break;
         case RowFit::Picture:
             break;

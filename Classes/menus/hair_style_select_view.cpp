@@ -10,6 +10,7 @@
 #include "core/director.h"
 #include "core/log.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "menus/language_selection.h"
 #include "state/design.h"
 #include "state/globals.h"
@@ -153,10 +154,34 @@ void Hair_Style_Select_View::build() {
     // Muted, the music stays silent.
     if (music == 1) eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
 
-    backgroundSprite = addChild(eng::Sprite::create("Hair_design_bg.png"));
-    backgroundSprite->setName("backgroundSprite");
-    backgroundSprite->setPosition(design(kCentre));
-    setBaseScale(backgroundSprite);
+    using S = Hair_Style_Select_View;
+    static constexpr SpriteRow<S> kBackgroundRows[] = {
+        {&S::backgroundSprite, "backgroundSprite", "Hair_design_bg.png", kCentre},
+    };
+    // The buttons come in turning from their start places; the back button's touch region is a copy at
+    // half its size behind it.
+    static constexpr SpriteRow<S> kButtonRows[] = {
+        {&S::backButton, "backButton", "previous.png", kBackStart, {1, 1}, 0, 0, 0, RowFit::Mean},
+        {&S::backTouchSprite,
+         "backTouchSprite",
+         "previous.png",
+         kBackTouchPlace,
+         {0.5f, 0.5f},
+         -1,
+         0,
+         0,
+         RowFit::Mean},
+        {&S::languageButton,
+         "languageButton",
+         "multi_btn1.png",
+         kLanguageStart,
+         {0.85f, 0.85f},
+         0,
+         0,
+         0,
+         RowFit::Mean},
+    };
+    createRows<S>(*this, kBackgroundRows);
 
     auto sparkles = eng::ParticleSystem::create("blue_particle.plist");
     sparkles->stopSystem();
@@ -192,19 +217,7 @@ void Hair_Style_Select_View::build() {
             eng::spawn({eng::scaleTo(1.5f, 1), elasticMoveTo(1.5f, kCards[i].captionPlace)}));
     }
 
-    const float m = meanScale();
-    backButton = addChild(eng::Sprite::create("previous.png"));
-    backButton->setName("backButton");
-    backButton->setPosition(design(kBackStart));
-    backButton->setScale(m);
-    backTouchSprite = addChild(eng::Sprite::create("previous.png"), -1);
-    backTouchSprite->setName("backTouchSprite");
-    backTouchSprite->setPosition(design(kBackTouchPlace));
-    backTouchSprite->setScale(0.5f * m);
-    languageButton = addChild(eng::Sprite::create("multi_btn1.png"));
-    languageButton->setName("languageButton");
-    languageButton->setPosition(design(kLanguageStart));
-    languageButton->setScale(0.85f * m);
+    createRows<S>(*this, kButtonRows);
 
     languageButton->runAction(spinTo(1.0f, design(kLanguagePlace)));
     backButton->runAction(spinTo(1.0f, design(kBackPlace)));
