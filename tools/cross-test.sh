@@ -60,6 +60,13 @@ native=build/release/app/solvane
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 ctest_rc=0
+# The armhf test preset leaves out the frame-by-frame comparison of the GLES device with the software
+# device: there the software device's frames equal x86-64's bit for bit, but the GLES frames that
+# Mesa's llvmpipe for armhf draws under qemu-arm lie a pixel or a texel apart from the ones it draws on
+# x86-64 and arm64 from the same code, so the comparison says nothing about our code there.
+if [ "$arch" = armhf ]; then
+  echo "cross-test: left out on armhf: SameFrames.EveryListedMomentLooksTheSameOnBothDevices (llvmpipe under qemu-arm)"
+fi
 ctest --preset "$preset" -j "$jobs" || ctest_rc=$?
 
 # ---- One state hash on every processor ----

@@ -1,7 +1,8 @@
 // The software renderer's shortcuts against its own way of drawing: particle clouds blended straight
 // into the screen, kept turned copies, opaque pictures copied without blending and the skipped clear
-// under a full-screen picture must leave exactly the pixels the renderer itself would. Each case draws
-// one scene twice, shortcuts on and off, and compares the screens pixel by pixel.
+// under a full-screen picture must leave the pixels the renderer itself would: exactly where SDL blends
+// as our blender does, within the rounding of SDL's plain C blitter elsewhere (support/sdl_reference.h).
+// Each case draws one scene twice, shortcuts on and off, and compares the screens pixel by pixel.
 #include "core/action.h"
 #include "core/director.h"
 #include "core/files.h"
@@ -11,6 +12,7 @@
 #include "core/render_texture.h"
 #include "core/sprite.h"
 #include "support/headless.h"
+#include "support/sdl_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +88,10 @@ class SoftwareShortcuts : public ::testing::Test {
         for (uint64_t i = 0; i < SdlRenderDevice::kCopyHoldFrames + 1; ++i) Director::instance().drawScene();
         return engine.device()->readScreen();
     }
-    // Pixels that differ between the renderer's own drawing and the shortcuts'.
-    long differences() {
+    // The shortcuts' screen against the renderer's own drawing.
+    ::testing::AssertionResult drawnAsSdlDraws() {
         const Image own = screen(false), fast = screen(true);
-        long n = 0;
-        for (size_t i = 0; i < own.rgba.size(); i += 4)
-            n += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
-        return n;
+        return testsupport::drawnAsSdlDraws(own, fast);
     }
     Sprite* sprite(const RefPtr<Texture>& tex, Vec2 at, float angle, float scale = 1) {
         auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
@@ -115,6 +114,18 @@ class SoftwareShortcuts : public ::testing::Test {
 
 } // namespace
 
+// The comparisons below hold the shortcuts to SDL's drawing exactly only where SDL's blitter rounds as
+// ours does; a blitter of some other rounding (a new SDL, another processor) must be told apart, not
+// passed or failed by chance.
+TEST_F(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
+    const testsupport::SdlBlender found = testsupport::sdlBlender();
+    RecordProperty("sdl_blitter", testsupport::nameOf(found));
+    EXPECT_NE(found, testsupport::SdlBlender::Unknown);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_EQ(found, testsupport::SdlBlender::Ours) << testsupport::nameOf(found);
+#endif
+}
+
 TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
     const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320, 120));
     sprite(backdrop, {120, 160}, 0);
@@ -134,7 +145,7 @@ TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
         ParticleSystem* p = particles(c.file, {120, 150}, c.scale);
         engine.driver.step(1.0f);
         ASSERT_GT(p->particleCount(), 100);
-        EXPECT_EQ(differences(), 0);
+        EXPECT_TRUE(drawnAsSdlDraws());
         p->removeFromParent();
     }
     // All three at once, one over the other, partly off the screen.
@@ -142,7 +153,7 @@ TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
     particles("glow.plist", {120, 160}, 1.0f);
     particles("drop.plist", {230, 20}, 1.2f);
     engine.driver.step(1.0f);
-    EXPECT_EQ(differences(), 0);
+    EXPECT_TRUE(drawnAsSdlDraws());
 }
 
 TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderersPixels) {
@@ -175,7 +186,7 @@ TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderers
     sprite(opaque, {5, 5}, 0);
     sprite(opaque, {200, 300}, 0)->setColor({90, 200, 255});
     sprite(opaque, {120.5f, 160.25f}, 0);
-    EXPECT_EQ(differences(), 0);
+    EXPECT_TRUE(drawnAsSdlDraws());
 }
 
 // Upright pictures blended straight into the screen run by run (clear runs skipped, opaque ones copied,
@@ -209,7 +220,7 @@ TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
             s->setOpacity(c.opacity);
         }
     const size_t before = engine.device()->picturesBlittedDirectly();
-    EXPECT_EQ(differences(), 0);
+    EXPECT_TRUE(drawnAsSdlDraws());
     EXPECT_GT(engine.device()->picturesBlittedDirectly(), before + 2 * std::size(cases))
         << "not blended directly";
 }
@@ -232,7 +243,7 @@ TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne
             SCOPED_TRACE(std::string(c.what) + (stretched ? ", stretched from half the size" : ""));
             scene->removeAllChildren();
             sprite(stretched ? half : full, c.at, 0, stretched ? 2.0f : 1.0f)->setOpacity(c.opacity);
-            EXPECT_EQ(differences(), 0);
+            EXPECT_TRUE(drawnAsSdlDraws());
         }
 }
 
@@ -275,11 +286,7 @@ TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
             return target->newImage();
         };
         const Image own = stroke(false), fast = stroke(true);
-        ASSERT_EQ(own.rgba.size(), fast.rgba.size());
-        long differing = 0;
-        for (size_t i = 0; i < own.rgba.size(); i += 4)
-            differing += !std::equal(&own.rgba[i], &own.rgba[i] + 4, &fast.rgba[i]);
-        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast));
     }
 }
 
@@ -301,6 +308,6 @@ TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
     hair->setRotation(-1.25f);
     for (int frame = 0; frame < 30; ++frame) Director::instance().drawScene();
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2);
-    EXPECT_EQ(differences(), 0);
+    EXPECT_TRUE(drawnAsSdlDraws());
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2) << "the held angle's copy was not kept";
 }

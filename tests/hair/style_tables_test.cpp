@@ -4,6 +4,7 @@
 // Depends on the hair fixture and the hair scene's members.
 #include "hair_fixture.h"
 
+#include "core/ref.h"
 #include "hair/hair_scene.h"
 #include "hair/hair_views.h"
 
@@ -108,7 +109,8 @@ class StyleTables : public HairFixture {
     }
     eng::Sprite* hand() const { return sprite("hintHand"); }
 
-    // The newest pop burst on the scene, or null.
+    // The newest pop burst on the scene, or null. A caller that compares it with a later one holds it
+    // (RefPtr): a burst that ended is freed, and the next one may be given its address.
     eng::Node* lastPop() const {
         eng::Node* last = nullptr;
         testsupport::walk(scene(), [&](eng::Node* n) {
@@ -146,11 +148,11 @@ TEST_F(StyleTables, ThePopBurstSparklesWhereEachStylesTableSays) {
             scene->*StateOf::lastReleasedToolMember() = row.by == Chooses::LastReleasedTool ? row.value : 0;
             scene->*StateOf::currentToolMember() = row.by == Chooses::CurrentTool ? row.value : 0;
             scene->*StateOf::bandClipPhaseMember() = row.by == Chooses::Phase ? row.value : 0;
-            const eng::Node* before = lastPop();
+            const eng::RefPtr<eng::Node> before(lastPop());
             clearSounds();
             scene->partical1();
             const eng::Node* burst = lastPop();
-            ASSERT_TRUE(burst && burst != before);
+            ASSERT_TRUE(burst && burst != before.get());
             EXPECT_NEAR(burst->position().x / solvane::baseScaleX(), row.at.x, 0.5f);
             EXPECT_NEAR(burst->position().y / solvane::baseScaleY(), row.at.y, 0.5f);
             const bool afterWeddingBow = row.by == Chooses::LastReleasedTool && row.value == 12;
@@ -184,10 +186,10 @@ TEST_F(StyleTables, Style1BandsAndClipsSparkleWhereTheyAreDropped) {
             stroke();
             step(0.6f);
         }
-        const eng::Node* before = lastPop();
+        const eng::RefPtr<eng::Node> before(lastPop());
         Finger f = carry(d.item, d.to);
         const eng::Node* burst = lastPop();
-        ASSERT_TRUE(burst && burst != before) << "a burst with the drop";
+        ASSERT_TRUE(burst && burst != before.get()) << "a burst with the drop";
         EXPECT_NEAR(burst->position().x / solvane::baseScaleX(), d.sparkle.x, 0.5f);
         EXPECT_NEAR(burst->position().y / solvane::baseScaleY(), d.sparkle.y, 0.5f);
         f.release();

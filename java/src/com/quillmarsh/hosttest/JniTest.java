@@ -35,6 +35,8 @@ public final class JniTest {
 
     final String libraryDir, assets, trackingId, preload, archive;
     final List<String> jvm;
+    // "no" where the target's GL cannot be trusted to draw (the cross build for armhf under qemu-arm).
+    final boolean glSurface;
     final Path work;
     int passed, failed;
 
@@ -44,6 +46,7 @@ public final class JniTest {
         trackingId = required(opts, "--tracking-id");
         preload = opts.getOrDefault("--preload", "");
         archive = opts.getOrDefault("--archive", "");
+        glSurface = !opts.getOrDefault("--gl-surface", "yes").equals("no");
         jvm = opts.containsKey("--jvm") ? Arrays.asList(opts.get("--jvm").trim().split(" +"))
                                         : List.of(Path.of(System.getProperty("java.home"), "bin", "java").toString());
         work = Files.createTempDirectory("solvane-jni-");
@@ -104,17 +107,23 @@ public final class JniTest {
 
     void spaDrawnOnTheHostsGlSurface() throws Exception {
         Path glDir = freshDir(), softwareDir = freshDir();
-        Run gl = run("host-surface-spa", "en", glDir, classPath());
         Run software = run("offscreen-spa", "en", softwareDir, classPath());
+        Check s = new Check("the spa drawn offscreen when no GL context is current", software);
+        s.count("no GL context is current on the render thread; drawing offscreen with the software device", 1);
+        Path softwareFrame = softwareDir.resolve("spa.png");
+        if (!glSurface) {
+            System.out.println("left out: the spa drawn on the host's GL surface (--gl-surface no)");
+            if (!Files.exists(softwareFrame)) s.problems.add("no " + softwareFrame);
+            s.done();
+            return;
+        }
+        Run gl = run("host-surface-spa", "en", glDir, classPath());
         Check c = new Check("the spa drawn on the host's GL surface, as the offscreen device draws it", gl);
         c.inOrder("drawing on the host's GL surface", "MARK spa frame", "MARK second nativeInit on a new context",
                 "GLES device rebuilt on a new context", "GL context re-created; the running scene is kept");
         c.count("GL error", 0);
         c.hostCount("GoogleAnalytics.sendScreen(Solvane_Spa_view)", 1);
-        Check s = new Check("the spa drawn offscreen when no GL context is current", software);
-        s.count("no GL context is current on the render thread; drawing offscreen with the software device", 1);
         Path glFrame = glDir.resolve("spa.png"), again = glDir.resolve("spa-again.png");
-        Path softwareFrame = softwareDir.resolve("spa.png");
         for (Path p : List.of(glFrame, again, softwareFrame))
             if (!Files.exists(p)) c.problems.add("no " + p);
         if (c.problems.isEmpty()) {
