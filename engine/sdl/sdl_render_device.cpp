@@ -19,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <set>
 #include <tuple>
 
@@ -32,6 +35,14 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 bool initSdl(bool headless) {
     static bool done = false;
     if (done) return true;
+#if defined(__GLIBC__)
+    // Pictures, their copies and their decoding buffers are megabytes each and come and go with the
+    // scenes. glibc raises its threshold for mapping an allocation of its own each time such a block is
+    // freed, after which blocks of that size come from the heaps of the threads that made them and stay
+    // resident when freed (about 50 MB over a round of the game at 1536 x 2048). A fixed threshold keeps
+    // them mapped, and their memory goes back to the system when they go.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
