@@ -7,6 +7,7 @@
 
 #include "render.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,10 @@ class TextureCache {
     void removeAllTextures();
     // Drops the pictures nothing but the cache holds; the number dropped.
     size_t removeUnusedTextures();
+    // Called once a frame (frame numbers growing): drops the pictures nothing but the cache has held for
+    // the last idleFrames frames (a picture a scene swapped for another); one swapped back sooner stays
+    // decoded. The number dropped.
+    size_t removeTexturesIdleFor(uint64_t frame, uint64_t idleFrames);
     size_t size() const { return textures_.size(); }
 
   private:
@@ -36,7 +41,12 @@ class TextureCache {
 
     RenderDevice* device_;
     std::optional<std::unordered_map<std::string, Size>> sizes_;
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        uint64_t idleSince = 0; // the frame since which only the cache holds it; 0 while something else does
+    };
+    Texture* keep(const std::string& name, RefPtr<Texture> texture);
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
 };
 
