@@ -194,19 +194,28 @@ bool decodePlainPng(const uint8_t* b, size_t n, Image& out) {
             LIBDEFLATE_SUCCESS ||
         inflated != rows.size())
         return false;
+    out.width = int(w), out.height = int(h);
+    if (bpp == 4) {
+        // Each row undone where it was inflated and moved up over the filter bytes before it: the buffer
+        // becomes the picture, without a second one.
+        for (uint32_t y = 0; y < h; ++y) {
+            uint8_t* row = &rows[y * stride + 1];
+            if (!unfilterRow(row[-1], row, y ? &rows[(y - 1) * rowBytes] : nullptr, rowBytes, bpp))
+                return false;
+            std::memmove(&rows[y * rowBytes], row, rowBytes);
+        }
+        rows.resize(rowBytes * h);
+        out.rgba = std::move(rows);
+        return true;
+    }
     for (uint32_t y = 0; y < h; ++y)
         if (!unfilterRow(rows[y * stride], &rows[y * stride + 1], y ? &rows[(y - 1) * stride + 1] : nullptr,
                          rowBytes, bpp))
             return false;
-    out.width = int(w), out.height = int(h);
     out.rgba.resize(size_t(w) * h * 4);
     for (uint32_t y = 0; y < h; ++y) {
         const uint8_t* from = &rows[y * stride + 1];
         uint8_t* to = &out.rgba[size_t(y) * w * 4];
-        if (bpp == 4) {
-            std::memcpy(to, from, rowBytes);
-            continue;
-        }
         for (uint32_t x = 0; x < w; ++x, from += 3, to += 4)
             to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
     }
