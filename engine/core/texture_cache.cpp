@@ -82,6 +82,8 @@ Texture* TextureCache::keep(const std::string& name, RefPtr<Texture> texture) {
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
+    if (gathering_ && std::find(gathering_->begin(), gathering_->end(), name) == gathering_->end())
+        gathering_->push_back(name);
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.texture.get();
     // A picture that failed once is not read again: one log line per name, no decoding per use.
     if (failed_.count(name)) return nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace eng {
 
@@ -35,6 +36,9 @@ class TextureCache {
     // decoded. The number dropped.
     size_t removeTexturesIdleFor(uint64_t frame, uint64_t idleFrames);
     size_t size() const { return textures_.size(); }
+    // While a list is given, the name of every picture asked for is added to it (once): what building a
+    // scene asks for, so that the next time its pictures can be asked for ahead. Null stops.
+    void gatherNames(std::vector<std::string>* into) { gathering_ = into; }
 
   private:
     Texture* placeholder(const std::string& name);
@@ -48,6 +52,7 @@ class TextureCache {
     Texture* keep(const std::string& name, RefPtr<Texture> texture);
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> failed_;
+    std::vector<std::string>* gathering_ = nullptr;
 };
 
 } // namespace eng
