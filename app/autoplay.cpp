@@ -11,11 +11,12 @@
 #include "core/layer.h"
 #include "core/node.h"
 #include "core/test_driver.h"
+#include "core/trace.h"
 #include "state/design.h"
 #include "state/road.h"
+#include "state/sound_names.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,34 +31,6 @@ namespace {
 constexpr float kJitter = 3;
 // The longest any one step may take before the play counts as stuck, in seconds of game time.
 constexpr float kStepTimeout = 30;
-
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
-
-// The numbers after the first n words of a trace line.
-std::vector<float> numbersAfter(std::string_view line, int words) {
-    std::vector<float> out;
-    size_t i = 0;
-    int word = 0;
-    while (i < line.size()) {
-        size_t j = line.find(' ', i);
-        if (j == std::string_view::npos) j = line.size();
-        if (word++ >= words) {
-            float v = 0;
-            auto r = std::from_chars(line.data() + i, line.data() + j, v);
-            if (r.ec == std::errc()) out.push_back(v);
-        }
-        i = j + 1;
-    }
-    return out;
-}
-
-std::vector<eng::Vec2> pointsOf(const std::vector<float>& v) {
-    std::vector<eng::Vec2> out;
-    for (size_t k = 0; k + 1 < v.size(); k += 2) out.push_back({v[k], v[k + 1]});
-    return out;
-}
 
 eng::Vec2 engineToDesign(eng::Vec2 p) {
     eng::Size win = eng::Director::instance().winSize();
@@ -102,21 +75,26 @@ eng::Vec2 designToEngine(eng::Vec2 p) {
 }
 
 Autoplay::Autoplay(AutoplayPlan plan, std::function<bool()> frame)
-    : plan_(std::move(plan)), frame_(std::move(frame)) {
+    : plan_(std::move(plan)), frame_(std::move(frame)),
+      finger_({[this](eng::InputEvent::Kind kind, eng::Vec2 p) {
+                   eng::deliverInput({kind, 0, designToEngine(jitter(p))});
+               },
+               [this] { this->frame(); }, [this](float seconds) { wait(seconds); }}) {
     random_.seed(long(plan_.seed));
     fingertip_ = handFingertip();
     sink_ = eng::addLogSink([this](const eng::LogLine& l) {
         if (l.tag != "trace") return;
-        if (startsWith(l.text, "trace scene ")) {
+        const eng::trace::Line t = eng::trace::parse(l.text);
+        if (t.kind == "scene") {
             // Only the running scene's lines are kept, so a long play holds no more than one scene's. The
             // scene was built a frame before it ran: what it showed while being built is kept.
             size_t keep = 0;
             while (keep < lineFrames_.size() && lineFrames_[keep] + 1 < frames_) ++keep;
             lines_.erase(lines_.begin(), lines_.begin() + long(keep));
             lineFrames_.erase(lineFrames_.begin(), lineFrames_.begin() + long(keep));
-            scene_ = l.text.substr(12);
+            scene_ = std::string(t.subject);
         }
-        if (!startsWith(l.text, "trace touch ")) {
+        if (t.kind != "touch") {
             lines_.push_back(l.text);
             lineFrames_.push_back(frames_);
         }
@@ -187,17 +165,21 @@ eng::Vec2 Autoplay::settledCentre(std::string_view name, float seconds) {
     return engineToDesign(last);
 }
 
-std::vector<std::string> Autoplay::traceSince(size_t& seen, std::string_view prefix) const {
+std::vector<std::string> Autoplay::traceSince(size_t& seen, std::string_view kind, std::string_view subject,
+                                              bool stem) const {
     std::vector<std::string> out;
-    for (; seen < lines_.size(); ++seen)
-        if (startsWith(lines_[seen], prefix)) out.push_back(lines_[seen]);
+    for (; seen < lines_.size(); ++seen) {
+        const eng::trace::Line t = eng::trace::parse(lines_[seen]);
+        if (t.kind == kind && (stem ? t.subject.starts_with(subject) : t.subject == subject))
+            out.push_back(lines_[seen]);
+    }
     return out;
 }
 
 bool Autoplay::heardSince(size_t& seen, std::string_view file) const {
     for (; seen < lines_.size(); ++seen) {
-        std::string_view l = lines_[seen];
-        if (startsWith(l, "trace sound ") && l.ends_with(file)) {
+        const eng::trace::Line t = eng::trace::parse(lines_[seen]);
+        if (t.kind == "sound" && t.file.ends_with(file)) {
             ++seen;
             return true;
         }
@@ -207,8 +189,9 @@ bool Autoplay::heardSince(size_t& seen, std::string_view file) const {
 
 std::vector<eng::Vec2> Autoplay::hintSince(size_t mark) const {
     for (size_t k = lines_.size(); k > mark; --k) {
-        if (!startsWith(lines_[k - 1], "trace hint ")) continue;
-        std::vector<eng::Vec2> points = pointsOf(numbersAfter(lines_[k - 1], 3));
+        eng::trace::Line t = eng::trace::parse(lines_[k - 1]);
+        if (t.kind != "hint") continue;
+        std::vector<eng::Vec2> points = std::move(t.points);
         for (eng::Vec2& p : points) p = fingertipAt(p);
         return points;
     }
@@ -256,51 +239,9 @@ eng::Vec2 Autoplay::jitter(eng::Vec2 p) {
     return {p.x + dx, p.y + dy};
 }
 
-void Autoplay::press(eng::Vec2 p) {
-    at_ = p;
-    down_ = true;
-    eng::deliverInput({eng::InputEvent::Began, 0, designToEngine(jitter(p))});
-    frame();
-}
-
-void Autoplay::moveTo(eng::Vec2 p, int steps) {
-    eng::Vec2 from = at_;
-    steps = std::max(1, steps);
-    for (int i = 1; i <= steps; ++i) {
-        float t = float(i) / float(steps);
-        at_ = {from.x + (p.x - from.x) * t, from.y + (p.y - from.y) * t};
-        eng::deliverInput({eng::InputEvent::Moved, 0, designToEngine(jitter(at_))});
-        frame();
-    }
-}
-
-void Autoplay::moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep) {
-    for (eng::Vec2 p : path)
-        moveTo(p, std::max(1, int(std::ceil(std::hypot(p.x - at_.x, p.y - at_.y) / unitsPerStep))));
-}
-
 void Autoplay::pressAlong(const std::vector<eng::Vec2>& path) {
-    press(path.front());
-    moveAlong(std::vector<eng::Vec2>(path.begin() + 1, path.end()));
-}
-
-void Autoplay::release() {
-    down_ = false;
-    eng::deliverInput({eng::InputEvent::Ended, 0, designToEngine(jitter(at_))});
-    frame();
-}
-
-void Autoplay::tap(eng::Vec2 p) {
-    press(p);
-    release();
-}
-
-bool Autoplay::rubUntil(eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& cond, int moves) {
-    for (int i = 0; i < moves; ++i) {
-        moveTo(i % 2 == 0 ? a : b, 1);
-        if (cond()) return true;
-    }
-    return cond();
+    finger_.press(path.front());
+    finger_.moveAlong(std::vector<eng::Vec2>(path.begin() + 1, path.end()));
 }
 
 // --- the whole road ---------------------------------------------------------------------------------------
@@ -321,7 +262,8 @@ bool Autoplay::run() {
         // The selection settles before the play ends, its cards in place.
         wait(2.0f);
     } catch (const Stop&) {
-        if (down_) eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(at_)});
+        if (finger_.isDown())
+            eng::deliverInput({eng::InputEvent::Cancelled, 0, designToEngine(finger_.at())});
         ENG_ERROR("autoplay: stopped after %llu frames", (unsigned long long)frames_);
         return false;
     }
@@ -339,14 +281,14 @@ bool Autoplay::run() {
 // The title: the play button once it has flown in.
 void Autoplay::playTitle() {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Title), kStepTimeout);
-    tap(settledCentre("playButton", kStepTimeout));
+    finger_.tap(settledCentre("playButton", kStepTimeout));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
 }
 
 // The selection: the chosen style's card once the cards have landed (its touch copy is the region).
 void Autoplay::playSelection(int style) {
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
-    tap(settledCentre("styleTouchCards" + std::to_string(style), kStepTimeout));
+    finger_.tap(settledCentre("styleTouchCards" + std::to_string(style), kStepTimeout));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Spa), kStepTimeout);
 }
 
@@ -376,17 +318,17 @@ bool Autoplay::showing(std::string_view name) const {
 
 void Autoplay::rubTool(eng::Vec2 from, std::string_view what, eng::Vec2 a, eng::Vec2 b,
                        const std::function<bool()>& done) {
-    press(from);
-    moveAlong({a});
-    if (!rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(what) + " did nothing");
+    finger_.press(from);
+    finger_.moveAlong({a});
+    if (!finger_.rubUntil(a, b, done, kMaxRubMoves)) stuck("rubbing " + std::string(what) + " did nothing");
 }
 
 // The pairs of a hint run (where the tool lies, where it goes), each carried by the fingertip.
 void Autoplay::carryPairs(const std::vector<eng::Vec2>& hint) {
     for (size_t k = 0; k + 1 < hint.size(); k += 2) {
-        press(hint[k]);
-        moveAlong({hint[k + 1]});
-        release();
+        finger_.press(hint[k]);
+        finger_.moveAlong({hint[k + 1]});
+        finger_.release();
         wait(0.3f);
     }
 }
@@ -403,7 +345,7 @@ size_t Autoplay::nextPage(int step) {
         arrow = settledCentre("nextArrow", kStepTimeout);
     }
     size_t mark = traceMark();
-    tap(arrow);
+    finger_.tap(arrow);
     wait(0.5f);
     return mark;
 }
@@ -411,42 +353,42 @@ size_t Autoplay::nextPage(int step) {
 // Takes the tool and brings its tip (a node of its own) over each target, holding a while on each. The
 // targets are the places of the pulses with the prefix (the markers over the pimples), those still shown.
 size_t Autoplay::workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
-                             std::string_view pulsePrefix, float holdSeconds) {
+                             std::string_view pulseStem, float holdSeconds) {
     size_t mark = traceMark();
-    press(from);
-    moveTo({from.x, from.y + 60}, 6);
+    finger_.press(from);
+    finger_.moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
     const eng::Vec2 t = centre(tip);
-    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    const eng::Vec2 offset{finger_.at().x - t.x, finger_.at().y - t.y};
     std::vector<std::pair<std::string, eng::Vec2>> targets;
-    for (const std::string& line : traceSince(mark, pulsePrefix)) {
-        std::string node = line.substr(12, line.find(' ', 12) - 12);
-        auto p = pointsOf(numbersAfter(line, 3));
-        if (!p.empty()) targets.emplace_back(node, p[0]);
+    for (const std::string& line : traceSince(mark, "pulse", pulseStem, true)) {
+        const eng::trace::Line t = eng::trace::parse(line);
+        if (!t.points.empty()) targets.emplace_back(std::string(t.subject), t.points[0]);
     }
-    if (targets.empty()) stuck("no " + std::string(pulsePrefix) + " line after taking " + std::string(tool));
+    if (targets.empty())
+        stuck("no trace pulse " + std::string(pulseStem) + " line after taking " + std::string(tool));
     // A target the tip only grazed stays: further rounds take what a round left.
     for (int round = 0; round < 4; ++round) {
         for (const auto& [node, place] : targets) {
             if (!showing(node)) continue;
-            moveAlong({{place.x + offset.x, place.y + offset.y}});
-            hold(holdSeconds);
+            finger_.moveAlong({{place.x + offset.x, place.y + offset.y}});
+            finger_.hold(holdSeconds);
         }
     }
-    moveTo({at_.x + 4, at_.y}, 1);
+    finger_.moveTo({finger_.at().x + 4, finger_.at().y}, 1);
     size_t done = traceMark();
-    release();
+    finger_.release();
     wait(1.2f);
     return done;
 }
 
 // The plucker's tip over every eyebrow hair still there; those it cannot pull stay, the rest go.
 void Autoplay::pluckHairs(eng::Vec2 from) {
-    press(from);
-    moveTo({from.x, from.y + 60}, 6);
+    finger_.press(from);
+    finger_.moveTo({from.x, from.y + 60}, 6);
     wait(0.2f);
     const eng::Vec2 t = centre("pluckerTip");
-    const eng::Vec2 offset{at_.x - t.x, at_.y - t.y};
+    const eng::Vec2 offset{finger_.at().x - t.x, finger_.at().y - t.y};
     // A pull can fail (the tip met two hairs); another round takes what a round left, until one pulls
     // nothing more.
     for (bool pulled = true; pulled;) {
@@ -456,14 +398,14 @@ void Autoplay::pluckHairs(eng::Vec2 from) {
                 const std::string hair = row + std::to_string(i);
                 if (!showing(hair)) continue;
                 eng::Vec2 c = centre(hair);
-                moveAlong({{c.x + offset.x, c.y + offset.y}}, 4);
-                hold(0.6f);
+                finger_.moveAlong({{c.x + offset.x, c.y + offset.y}}, 4);
+                finger_.hold(0.6f);
                 pulled = pulled || !showing(hair);
             }
         }
     }
-    moveTo({at_.x + 4, at_.y}, 1);
-    release();
+    finger_.moveTo({finger_.at().x + 4, finger_.at().y}, 1);
+    finger_.release();
     wait(1.2f);
 }
 
@@ -479,7 +421,7 @@ void Autoplay::playSpa() {
         rubTool(hint.front(), tool, {end.x - kRubHalfWidth, end.y}, {end.x + kRubHalfWidth, end.y}, burst);
         // The next hint may show while the tool is put down.
         mark = traceMark();
-        release();
+        finger_.release();
         wait(0.6f);
     };
     auto shower = [&](int step, float holdAfter) {
@@ -490,9 +432,9 @@ void Autoplay::playSpa() {
         if (showerHint.size() < 2) noHint(step);
         heard = traceMark();
         rubTool(from, "the shower", kShowerFingerA, kShowerFingerB, burst);
-        hold(holdAfter);
+        finger_.hold(holdAfter);
         mark = traceMark();
-        release();
+        finger_.release();
         wait(0.6f);
     };
 
@@ -514,14 +456,14 @@ void Autoplay::playSpa() {
         rubTool(hint.front(), "the towel", {drops.x - 25, drops.y}, {drops.x + 25, drops.y},
                 [&] { return !showing("waterDrops"); });
         // The towel finishes on a wipe over the dry face.
-        rubUntil(
+        finger_.rubUntil(
             {drops.x - 25, drops.y}, {drops.x + 25, drops.y}, [] { return false; }, 20);
         mark = traceMark();
-        release();
+        finger_.release();
         wait(1.2f);
     }
     waitForHint(mark, kStepTimeout, hint);
-    mark = workTipOver(hint.front(), "the acne remover", "acneRemoverTip", "trace pulse pimpleMarkers", 0.2f);
+    mark = workTipOver(hint.front(), "the acne remover", "acneRemoverTip", "pimpleMarkers", 0.2f);
     waitForHint(mark, kStepTimeout, hint);
     carryPairs(hint);
     // The clock runs while the patches act; the frame's buttons come back after it.
@@ -537,12 +479,11 @@ void Autoplay::playSpa() {
     waitUntil(
         [&] {
             size_t from = mark;
-            pulses = traceSince(from, "trace pulse nextButton ");
+            pulses = traceSince(from, "pulse", "nextButton");
             return !pulses.empty();
         },
         kStepTimeout, "the next button");
-    auto at = pointsOf(numbersAfter(pulses.back(), 3));
-    tap(at.at(0));
+    finger_.tap(eng::trace::parse(pulses.back()).points.at(0));
 }
 
 // --- the hair salon -------------------------------------------------------------------------------------
@@ -573,22 +514,20 @@ bool isWashingTool(std::string_view name) {
 std::map<std::string, eng::Vec2> Autoplay::pulsing(size_t from) const {
     std::map<std::string, eng::Vec2> out;
     for (size_t k = from; k < lines_.size(); ++k) {
-        std::string_view l = lines_[k];
-        if (startsWith(l, "trace pulse ")) {
-            std::string node(l.substr(12, l.find(' ', 12) - 12));
-            auto p = pointsOf(numbersAfter(l, 3));
-            if (!p.empty()) out[node] = p[0];
-        } else if (startsWith(l, "trace still ")) {
-            out.erase(std::string(l.substr(12)));
+        const eng::trace::Line t = eng::trace::parse(lines_[k]);
+        if (t.kind == "pulse") {
+            if (!t.points.empty()) out[std::string(t.subject)] = t.points[0];
+        } else if (t.kind == "still") {
+            out.erase(std::string(t.subject));
         }
     }
     return out;
 }
 
 void Autoplay::swipeBar(float x0, float x1) {
-    press({x0, kSwipeY});
-    moveAlong({{x1, kSwipeY}}, 10);
-    release();
+    finger_.press({x0, kSwipeY});
+    finger_.moveAlong({{x1, kSwipeY}}, 10);
+    finger_.release();
     wait(0.6f);
 }
 
@@ -644,25 +583,25 @@ void Autoplay::playHair(int style) {
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);
-                press(from);
-                moveTo({from.x, kOffBar}, 1);
+                finger_.press(from);
+                finger_.moveTo({from.x, kOffBar}, 1);
             }
             // Done when the scene stops its pulse, celebrates, or wants another item; the scene may
             // also only tell at the touch's end, so the rub ends after a long while in any case.
             size_t mark = traceMark();
             auto done = [&] {
                 for (size_t k = mark; k < lines_.size(); ++k) {
-                    std::string_view l = lines_[k];
-                    if (l == "trace still " + item ||
-                        (startsWith(l, "trace pulse ") && !startsWith(l, "trace pulse " + item)) ||
-                        (startsWith(l, "trace sound ") && l.ends_with(" Partical.mp3")))
+                    const eng::trace::Line t = eng::trace::parse(lines_[k]);
+                    if ((t.kind == "still" && t.subject == item) ||
+                        (t.kind == "pulse" && !t.subject.starts_with(item)) ||
+                        (t.kind == "sound" && t.file == solvane::sounds::kBurst))
                         return true;
                 }
                 return false;
             };
             // Every movement over the hair counts; a style's hair can be narrower than the way up to it.
-            rubUntil(over, {over.x + 40, over.y - 40}, done, kWashingMoves);
-            release();
+            finger_.rubUntil(over, {over.x + 40, over.y - 40}, done, kWashingMoves);
+            finger_.release();
         } else if (item == "combItem" || showing("arrowDownGuide") || showing("arrowLeftGuide")) {
             // A stroke along the checkpoints while an arrow shows the way (before any item that pulses
             // meanwhile), from the comb on the bar or from the first checkpoint.
@@ -671,41 +610,41 @@ void Autoplay::playHair(int style) {
                 pressAlong(hint);
                 // A hand that only brings the comb to the stroke's start leaves the rest to the arrow
                 // on screen (along the stroke's checkpoints).
-                if (traceSince(pressed, "trace picture hairSprite ").empty() &&
+                if (traceSince(pressed, "picture", "hairSprite").empty() &&
                     (showing("arrowDownGuide") || showing("arrowLeftGuide")))
-                    moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
+                    finger_.moveAlong({centre("strokeMidDot"), centre("strokeEndDot")});
             } else {
                 noHint(step);
                 eng::Vec2 first = centre("strokeStartDot");
-                press(item == "combItem" ? centre("combItem") : first);
-                moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
+                finger_.press(item == "combItem" ? centre("combItem") : first);
+                finger_.moveAlong({first, centre("strokeMidDot"), centre("strokeEndDot")});
             }
-            release();
+            finger_.release();
         } else if (item == "sprayItem") {
             if (hinted) {
                 pressAlong(hint);
             } else {
                 noHint(step);
                 eng::Vec2 from = centre(item);
-                press(from);
-                moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
+                finger_.press(from);
+                finger_.moveAlong({{from.x, kOffBar}, centre("sprayTarget")});
             }
-            release();
+            finger_.release();
         } else if (!item.empty()) {
             // A band, rubber or clip: the marker pulses once it is taken; to the marker, else where the
             // hand ends.
             if (!hinted) noHint(step);
             eng::Vec2 from = hinted ? hint.front() : centre(item);
             size_t taken = traceMark();
-            press(from);
-            moveTo({from.x, from.y + 40}, 4);
+            finger_.press(from);
+            finger_.moveTo({from.x, from.y + 40}, 4);
             auto now = pulsing(taken);
             eng::Vec2 to = now.count("indicatorSprite") ? now["indicatorSprite"]
                            : hinted                     ? hint.back()
                                                         : decorPlace;
             // Straight to the marker, even one inside the bar's touch strip: the item follows the finger.
-            moveAlong({to});
-            release();
+            finger_.moveAlong({to});
+            finger_.release();
         } else {
             // Decorations: the bows, then the wedding bows, from whichever page of the bar holds them.
             size_t bows = start, veil = start;
@@ -720,19 +659,19 @@ void Autoplay::playHair(int style) {
             }
             std::string decor = findOnBar(wantsVeil ? "weddingBowItems" : "bowItems");
             eng::Vec2 from = centre(decor);
-            press(from);
+            finger_.press(from);
             // The hand shows the way along the bar, not the spot on the hair: that is knowledge.
             noHint(step);
-            moveAlong({{from.x, kOffBar}, decorPlace});
-            release();
+            finger_.moveAlong({{from.x, kOffBar}, decorPlace});
+            finger_.release();
             // The bar turns its page a second after a bow; the finish comes two seconds after a veil.
             wait(wantsVeil ? 2.5f : 1.0f);
         }
         wait(0.6f);
         for (size_t k = before; k < lines_.size(); ++k) {
-            std::string_view l = lines_[k];
-            if (startsWith(l, "trace hint ") || startsWith(l, "trace pulse ") ||
-                startsWith(l, "trace still ") || startsWith(l, "trace picture hairSprite ")) {
+            const eng::trace::Line t = eng::trace::parse(lines_[k]);
+            if (t.kind == "hint" || t.kind == "pulse" || t.kind == "still" ||
+                (t.kind == "picture" && t.subject == "hairSprite")) {
                 ++step;
                 stepMark = k;
                 break;
@@ -741,7 +680,7 @@ void Autoplay::playHair(int style) {
     }
     // The finish line is said; the wobbling back button leads to the selection.
     wait(0.5f);
-    tap(centre("backMenuItem"));
+    finger_.tap(centre("backMenuItem"));
     waitForScene(solvane::sceneClassName(solvane::SceneId::Selection), kStepTimeout);
 }
 

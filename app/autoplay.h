@@ -5,6 +5,7 @@
 // step shows no hint it uses its own knowledge and says so ("autoplay: no hint for SCENE step N").
 #pragma once
 
+#include "core/finger.h"
 #include "core/geometry.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -54,8 +55,9 @@ class Autoplay {
     eng::Node* need(std::string_view name) const;
     // A named node on screen, its actions over and not moving any more.
     eng::Vec2 settledCentre(std::string_view name, float seconds);
-    // Trace lines since the scene started (read-only views).
-    std::vector<std::string> traceSince(size_t& seen, std::string_view prefix) const;
+    // Trace lines from seen on of a kind about a subject (with stem, every subject starting with it).
+    std::vector<std::string> traceSince(size_t& seen, std::string_view kind, std::string_view subject,
+                                        bool stem = false) const;
     bool heardSince(size_t& seen, std::string_view file) const;
     size_t traceMark() const { return lines_.size(); }
     // Where the drawn fingertip of the hint hand is along the last hint run since mark (design units),
@@ -69,16 +71,8 @@ class Autoplay {
 
     // --- the finger, in design units ---
     eng::Vec2 jitter(eng::Vec2 design);
-    void press(eng::Vec2 design);
-    void moveTo(eng::Vec2 design, int steps = 8);
-    void moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep = 8);
     // Pressed at the path's first point and moved along the rest (a hint hand's way, say).
     void pressAlong(const std::vector<eng::Vec2>& path);
-    void hold(float seconds) { wait(seconds); }
-    void release();
-    void tap(eng::Vec2 design);
-    // Rubs to and fro between a and b until cond holds (checked after each move) or moves run out.
-    bool rubUntil(eng::Vec2 a, eng::Vec2 b, const std::function<bool()>& cond, int moves);
 
     // --- tools ---
     eng::Vec2 centre(std::string_view name);
@@ -91,7 +85,7 @@ class Autoplay {
     size_t nextPage(int step);
     // The trace mark once the last target was worked.
     size_t workTipOver(eng::Vec2 from, std::string_view tool, std::string_view tip,
-                       std::string_view pulsePrefix, float holdSeconds);
+                       std::string_view pulseStem, float holdSeconds);
     void pluckHairs(eng::Vec2 from);
     // The nodes pulsing now (a pulse line not followed by a still line since from), with their places.
     std::map<std::string, eng::Vec2> pulsing(size_t from) const;
@@ -111,8 +105,7 @@ class Autoplay {
     std::vector<std::string> lines_;   // the running scene's trace lines
     std::vector<uint64_t> lineFrames_; // the frame each came in
     std::string scene_;                // its name, from the trace
-    eng::Vec2 at_;                     // the finger, design units
-    bool down_ = false;
+    eng::Finger finger_;               // design units; every point it touches jittered
     uint64_t frames_ = 0;
     std::vector<std::string> noHints_; // every step played without a hint, once each
     eng::Vec2 fingertip_;              // from the hand picture's centre, design units y up (manifest)

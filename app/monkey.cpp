@@ -15,6 +15,7 @@
 #include "bridge/android_jni.h"
 #include "core/application.h"
 #include "core/director.h"
+#include "core/finger.h"
 #include "core/log.h"
 #include "core/menu.h"
 #include "core/node.h"
@@ -193,13 +194,14 @@ class Monkey {
     void backKey() {
         Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDown(env_, nullptr, kAndroidBackKey);
     }
-    // A finger from a to b in steps, a frame after each.
+    // A finger already down at a, to b in steps, a frame after each (its press and lift are sent apart).
     void slide(int id, Vec2 a, Vec2 b, int steps) {
-        for (int k = 1; k <= steps; ++k) {
-            const float t = float(k) / float(steps);
-            move({{id, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}}});
-            frames(1);
-        }
+        eng::Finger finger({[this, id](eng::InputEvent::Kind, Vec2 p) {
+                                move({{id, p}});
+                            },
+                            [this] { frames(1); },
+                            [this](float seconds) { frames(long(seconds / kFrame)); }});
+        finger.downAt(a).moveTo(b, steps);
     }
 
     // ---- events ----

@@ -144,9 +144,7 @@ bool Session::start() {
 }
 
 void Session::deliverDue() {
-    const auto& events = replayed().events;
-    for (; nextEvent_ < events.size() && events[nextEvent_].frame == frames_; ++nextEvent_)
-        eng::deliverInput(events[nextEvent_].input);
+    nextEvent_ = deliverRecorded(replayed().events, nextEvent_, frames_);
 }
 
 bool Session::frame() {

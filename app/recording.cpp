@@ -50,11 +50,6 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
-bool isTouch(eng::InputEvent::Kind k) {
-    return k == eng::InputEvent::Began || k == eng::InputEvent::Moved || k == eng::InputEvent::Ended ||
-           k == eng::InputEvent::Cancelled;
-}
-
 } // namespace
 
 // ---- Writing ----
@@ -94,7 +89,10 @@ bool RecordingWriter::open(const std::string& path, const Recording& r, std::str
 void RecordingWriter::event(uint64_t frame, const eng::InputEvent& e) {
     std::string text = std::to_string(frame) + " " + std::string(eng::inputKindName(e.kind));
     // %.9g gives back the same float when read.
-    if (isTouch(e.kind)) text += format(" %d %.9g %.9g", e.id, double(e.location.x), double(e.location.y));
+    if (eng::isTouchKind(e.kind))
+        text += format(" %d %.9g %.9g", e.id, double(e.location.x), double(e.location.y));
+    // A touch of the same set as the event before it.
+    if (eng::isTouchKind(e.kind) && e.inSet) text += " +";
     line(text);
 }
 
@@ -190,14 +188,20 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
                                            " frames a replay plays");
             if (out.events.size() == kMaxRecordingEvents)
                 return damaged(lineNo, "more than " + std::to_string(kMaxRecordingEvents) + " events");
-            if (isTouch(e.input.kind)) {
-                ok = w.size() == 5 && number(w[2], e.input.id) && number(w[3], e.input.location.x) &&
-                     number(w[4], e.input.location.y);
+            if (eng::isTouchKind(e.input.kind)) {
+                e.input.inSet = w.size() == 6 && w[5] == "+";
+                ok = (w.size() == 5 || e.input.inSet) && number(w[2], e.input.id) &&
+                     number(w[3], e.input.location.x) && number(w[4], e.input.location.y);
+                // A set goes on only with a touch of the same phase before the same frame.
+                if (ok && e.input.inSet &&
+                    (out.events.empty() || out.events.back().frame != e.frame ||
+                     out.events.back().input.kind != e.input.kind))
+                    return damaged(lineNo, quoted(payload) + " joins no touch set");
             } else {
                 ok = w.size() == 2;
             }
             // Coordinates a host could not send are taken as the host path takes them.
-            if (ok && isTouch(e.input.kind))
+            if (ok && eng::isTouchKind(e.input.kind))
                 eng::clampOutsideTouch(e.input.id, e.input.location, "the recording");
             if (ok) out.events.push_back(e);
         }
@@ -206,6 +210,20 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
     if (lineNo == 0) return damaged(1, "it is empty");
     if (!sawSize || !sawScene) return damaged(lineNo, "its header is incomplete");
     return true;
+}
+
+// ---- Replaying ----
+
+size_t deliverRecorded(const std::vector<Recording::Event>& events, size_t next, uint64_t frame) {
+    std::vector<eng::InputEvent> set;
+    while (next < events.size() && events[next].frame == frame) {
+        set.clear();
+        set.push_back(events[next++].input);
+        while (next < events.size() && events[next].frame == frame && events[next].input.inSet)
+            set.push_back(events[next++].input);
+        eng::deliverInput(set);
+    }
+    return next;
 }
 
 } // namespace player

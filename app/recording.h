@@ -56,4 +56,8 @@ class RecordingWriter {
 // line. A cut recording reads with frames left empty.
 bool readRecording(const std::string& path, Recording& out, std::string& error);
 
+// Delivers the events from `next` on that come before `frame`, each touch set as one; the index of the
+// first event left.
+size_t deliverRecorded(const std::vector<Recording::Event>& events, size_t next, uint64_t frame);
+
 } // namespace player

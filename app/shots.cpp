@@ -3,6 +3,7 @@
 
 #include "core/director.h"
 #include "core/render_texture.h"
+#include "core/trace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,12 +67,12 @@ void Shots::startAt(const std::string& scene) {
 }
 
 void Shots::note(const eng::LogLine& line) {
-    std::string_view t = line.text;
-    if (t.starts_with("trace scene ")) {
-        scene_ = std::string(t.substr(12));
+    const eng::trace::Line t = eng::trace::parse(line.text);
+    if (t.kind == "scene") {
+        scene_ = std::string(t.subject);
         pending_ = scene_;
-    } else if (t.starts_with("trace picture hairSprite ")) {
-        pending_ = scene_ + "-" + stem(t.substr(25));
+    } else if (t.kind == "picture" && t.subject == "hairSprite") {
+        pending_ = scene_ + "-" + stem(t.file);
     }
 }
 

@@ -11,10 +11,12 @@
 #include "core/director.h"
 #include "core/settings.h"
 #include "core/sprite.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/sound_names.h"
 #include "state/road.h"
+#include "state/settings_keys.h"
 
 #include <cstdio>
 
@@ -45,9 +47,6 @@ static_assert(std::size(kLanguagePlaces) == kLanguageCount, "one place per game 
 constexpr LanguagePlace kClosePlace{{675, 850}, {815, 725}};
 
 enum PopupTag { kBackdropTag = 1000, kCloseTag = 1001 };
-
-// Unscaled: far outside any window; a closed popup waits there until its scene ends.
-constexpr eng::Vec2 kParked{5656656, 556565568};
 
 } // namespace
 
@@ -139,8 +138,8 @@ void LanguageSelection::close() {
     demoClass::KyrPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     if (isMainScreen) demoClass::KyrPromotion_ShowHomeScreenPopup(true);
+    // Parked out of sight until its scene ends, it gives the scene beneath its touches back.
     setPosition(kParked);
-    // Parked out of sight, it gives the scene beneath its touches back.
     setModal(false);
 }
 
@@ -154,7 +153,6 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
 
     if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     LanguageID = language;
-    isLanguageByDevice = true;
     applyVoiceLanguage();
 
     const float m = (popupScaleX + popupScaleY) * 0.5f;
@@ -164,8 +162,8 @@ void LanguageSelection::choose(int language, eng::MenuItemImage* item) {
     auto& settings = eng::UserDefault::instance();
     // Both keys in one flush: a crash or a failed write leaves the old choice or the new one, never a
     // choice flag without its language.
-    settings.setInt("MyMultiLanguageID", language);
-    settings.setBool("IsLocalAppLanguage", true);
+    settings.setInt(keys::kMyMultiLanguageID, language);
+    settings.setBool(keys::kIsLocalAppLanguage, true);
     settings.flush();
 
     demoClass::My_LanguageCodeIs(LanguageID);

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "menus/language_selection.h"
 #include "frame/share_capture.h"
 #include "state/design.h"
@@ -29,23 +30,11 @@ namespace {
 
 // --- layout, design points ----------------------------------------------------------------------
 
-struct Decoration {
-    const char* picture;
-    eng::Vec2 place;
-};
-// The still pictures, in the order they are added.
-constexpr Decoration kBackground{"Main_Screenbg.png", {384, 512}};
-constexpr Decoration kCharacter{"main_Screen_character.png", {573, 267}};
-constexpr Decoration kTop{"Top.png", {553, -90}};
-
 constexpr eng::Vec2 kTitlePlace{400, 760};
 constexpr eng::Vec2 kTitleStart{4, 4};
 constexpr eng::Vec2 kPlayButtonPlace{340, 425};
 constexpr eng::Vec2 kLanguageButtonStart{-500, 127};
 constexpr eng::Vec2 kLanguageButtonPlace{268, 204};
-// Unscaled: far outside any window.
-constexpr eng::Vec2 kParkedEntrance{50000, 50000};
-constexpr eng::Vec2 kParkedForCapture{100000000, 100000000};
 
 // Settings panel: every item rests under the settings button, in the menu's coordinates.
 constexpr eng::Vec2 kPanelMenuPlace{0, 270};
@@ -72,13 +61,6 @@ constexpr float kTitleMusicVolume = 0.2f;
 
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
-}
-
-eng::Sprite* addSprite(eng::Node* parent, const char* picture, eng::Vec2 place, float scale = 1.0f) {
-    auto* s = parent->addChild(eng::Sprite::create(picture));
-    s->setPosition(design(place));
-    setBaseScale(s, scale);
-    return s;
 }
 
 } // namespace
@@ -111,25 +93,25 @@ void Main_Screen::build() {
     setTouchEnabled(true);
     setTouchesOn(true);
 
-    backgroundSprite = addSprite(this, kBackground.picture, kBackground.place);
-    backgroundSprite->setName("backgroundSprite");
-    runAction(eng::sequence({eng::delayTime(0.5f), eng::callFunc([this] { titleSound2(); })}));
-    characterSprite = addSprite(this, kCharacter.picture, kCharacter.place);
-    characterSprite->setName("characterSprite");
-    topSprite = addSprite(this, kTop.picture, kTop.place);
-    topSprite->setName("topSprite");
-
-    demoClass::My_LanguageCodeIs(LanguageID);
-
     // Built from the language index as it stands; a language without a picture shows an empty title.
     char titlePicture[32];
     std::snprintf(titlePicture, sizeof titlePicture, "%d_language.png", LanguageID);
-    titleHitSprite = addSprite(this, titlePicture, kTitlePlace, 0.8f);
-    titleHitSprite->setName("titleHitSprite");
+    // In the order they are added: the stills, the title's hit region (where the title lands, hidden) and
+    // the title at its start, the play button parked until its entrance, the language button off the left.
+    const SpriteRow<Main_Screen> rows[] = {
+        {&Main_Screen::backgroundSprite, "backgroundSprite", "Main_Screenbg.png", {384, 512}},
+        {&Main_Screen::characterSprite, "characterSprite", "main_Screen_character.png", {573, 267}},
+        {&Main_Screen::topSprite, "topSprite", "Top.png", {553, -90}},
+        {&Main_Screen::titleHitSprite, "titleHitSprite", titlePicture, kTitlePlace, {0.8f, 0.8f}},
+        {&Main_Screen::titleSprite, "titleSprite", titlePicture, kTitleStart},
+        {&Main_Screen::playButton, "playButton", "play-button.png", kParked},
+        {&Main_Screen::languageButton, "languageButton", "multi_btn1.png", kLanguageButtonStart},
+    };
+    createRows<Main_Screen>(*this, rows);
+    runAction(eng::sequence({eng::delayTime(0.5f), eng::callFunc([this] { titleSound2(); })}));
+    demoClass::My_LanguageCodeIs(LanguageID);
     titleHitSprite->setVisible(false);
 
-    titleSprite = addSprite(this, titlePicture, kTitleStart);
-    titleSprite->setName("titleSprite");
     titleTarget = design(kTitlePlace);
     titleSprite->runAction(eng::sequence({
         eng::delayTime(0.3f),
@@ -140,10 +122,6 @@ void Main_Screen::build() {
     }));
 
     const float m = meanScale();
-    playButton = addChild(eng::Sprite::create("play-button.png"));
-    playButton->setName("playButton");
-    playButton->setPosition(kParkedEntrance);
-    setBaseScale(playButton);
     playButton->runAction(
         eng::sequence({eng::delayTime(1.0f), eng::easeSineOut(eng::moveTo(1.0f, design(kPlayButtonPlace)))}));
     playButton->runAction(
@@ -156,8 +134,6 @@ void Main_Screen::build() {
         schedule(&Main_Screen::idel_Sound, kIdlePromptSeconds);
     }
 
-    languageButton = addSprite(this, "multi_btn1.png", kLanguageButtonStart);
-    languageButton->setName("languageButton");
     languageButton->runAction(eng::sequence({eng::delayTime(1.0f), eng::scaleTo(0.0f, m)}));
     languageButton->runAction(eng::sequence(
         {eng::delayTime(1.0f), eng::easeBackOut(eng::moveTo(1.0f, design(kLanguageButtonPlace)))}));
@@ -283,7 +259,6 @@ void Main_Screen::openLanguagePopup() {
     isMultiLanguagePopupOpen = true;
     demoClass::KyrPromotion_ShowHomeScreenPopup(false);
     demoClass::KyrPromotion_HideMoreButton();
-    isMultiFromMainScreen = true;
     flag_set = 0;
     if (music == 1) eng::AudioEngine::instance().playEffect(sounds::kClick);
     languageButton->runAction(jellyBounce());
@@ -468,8 +443,8 @@ void Main_Screen::sharePicture() {
     // them away; they go back exactly where they were, even in the middle of their entrance.
     const eng::Vec2 playPlace = playButton->position();
     const eng::Vec2 languagePlace = languageButton->position();
-    playButton->setPosition(kParkedForCapture);
-    languageButton->setPosition(kParkedForCapture);
+    playButton->setPosition(kParked);
+    languageButton->setPosition(kParked);
     HideSettingPanel();
 
     // The scene is captured now; the file is written in the background and the host's sheet asked for

@@ -14,6 +14,7 @@
 #include "jni/host_device.h"
 #include "openal/openal_backend.h"
 #include "sdl/sdl_render_device.h"
+#include "sdl/sdl_text.h"
 
 #include <SDL.h>
 
@@ -32,6 +33,7 @@ void firstStart(int width, int height) {
     // The JVM owns the process's signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!eng::initSdl(true)) return;
+    eng::setTextRenderer(&eng::sdlTextRenderer());
     eng::setMessageBoxDialogsEnabled(false);
     g_glView = eng::jni::createHostDevice(width, height).release();
     if (!g_glView) return;

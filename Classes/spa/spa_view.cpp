@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/trace.h"
 #include "frame/effects.h"
+#include "frame/layout_rows.h"
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/road.h"
@@ -26,20 +27,10 @@ using eng::Vec2;
 
 // --- parking and places -------------------------------------------------------------------------
 
-// Parking points, used unscaled: far off screen.
-constexpr Vec2 kParked{50000, 50000};
+// Parking points, used unscaled: far off screen (kParked is the frame's).
 constexpr Vec2 kCopyParked{564564, 5664654};
 constexpr Vec2 kWaterParked{112311, 44444};
-// Anything placed this far out is parked, whatever the window size.
-constexpr float kParkedBeyond = 10000;
 
-bool isParkingPoint(Vec2 p) {
-    return p.x >= kParkedBeyond || p.y >= kParkedBeyond;
-}
-// A layout place: a design point, or a parking point as it is.
-Vec2 placeOf(Vec2 p) {
-    return isParkingPoint(p) ? p : design(p);
-}
 void park(eng::Node* node, Vec2 where = kParked) {
     node->setPosition(where);
 }
@@ -107,17 +98,8 @@ constexpr int kPimpleCount = 10;
 
 // --- the panel -------------------------------------------------------------------------------------
 
-constexpr float kPanelWidth = 4242;
-constexpr float kPageWidth = 768;
 constexpr float kPanelHeight = 270;
-constexpr float kPanelStartX = -6144;
-constexpr float kPanelSlideInSeconds = 1.5f;
-constexpr float kPageTurnSeconds = 0.2f;
-constexpr int kPanelZ = 20;
-constexpr int kPageZ = 21;
-constexpr eng::Color3B kPanelColour{100, 100, 100};
-constexpr eng::Color3B kPageColours[4] = {{255, 40, 30}, {100, 255, 40}, {40, 10, 255}, {100, 80, 255}};
-constexpr int kPageCount = 4;
+constexpr int kPageCount = ToolStrip::kPageCount;
 constexpr int kPageArrowPulseTag = 0x5a4e; // the page arrow's pulse, stopped alone at a page turn
 
 // --- tools, masks, sounds ---------------------------------------------------------------------------
@@ -181,42 +163,8 @@ void Spa_view::build() {
 }
 
 void Spa_view::createSprites() {
-    enum class Fit { Base, Mean, Picture };
-    // One sprite of the layout; place is a design point or a parking point, scale is times the base
-    // scale (Fit::Base), page 0 is the scene itself and 1 to 4 the panel page that holds the sprite.
-    struct SpriteRow {
-        eng::Sprite* Spa_view::*member;
-        const char* name;
-        const char* picture;
-        Vec2 place;
-        Vec2 scale;
-        int z;
-        int page = 0;
-        float rotation = 0;
-        Fit fit = Fit::Base;
-    };
-    auto createRows = [this](std::span<const SpriteRow> rows) {
-        for (const SpriteRow& row : rows) {
-            auto sprite = eng::Sprite::create(row.picture);
-            sprite->setName(row.name);
-            sprite->setPosition(placeOf(row.place));
-            switch (row.fit) {
-            case Fit::Base:
-                sprite->setScale(baseScaleX() * row.scale.x, baseScaleY() * row.scale.y);
-                break;
-            case Fit::Mean:
-                sprite->setScale(meanScale());
-                break;
-            case Fit::Picture:
-                break;
-            }
-            sprite->setRotation(row.rotation);
-            eng::Node* holder = row.page == 0 ? static_cast<eng::Node*>(this) : panelPages[row.page - 1];
-            this->*row.member = holder->addChild(sprite, row.z);
-        }
-    };
-
-    static constexpr SpriteRow kFaceRows[] = {
+    using Row = SpriteRow<Spa_view>;
+    static constexpr Row kFaceRows[] = {
         {&Spa_view::background, "background", "Spa_bg1.png", {384, 512}, {1, 1}, 0},
         {&Spa_view::body, "body", "char1_body.png", {386, 285}, {1, 0.8f}, 0},
         {&Spa_view::eyeBack, "eyeBack", "char1_eyeback.png", {385, 610}, {1, 0.9f}, 0},
@@ -238,26 +186,26 @@ void Spa_view::createSprites() {
          200,
          0,
          0,
-         Fit::Mean},
+         RowFit::Mean},
         {&Spa_view::dirtLayer2, "dirtLayer2", "Spa_dirty_face2.png", {396, 664}, {1, 1}, 0},
         {&Spa_view::dirtLayer1, "dirtLayer1", "Spa_dirt_face1.png", {377, 590}, {1, 1}, 0},
     };
-    static constexpr SpriteRow kPouchRows[] = {
+    static constexpr Row kPouchRows[] = {
         {&Spa_view::eyePouch1, "eyePouch1", "Spa_pouch1.png", {383, 605}, {1, 1}, 0},
         {&Spa_view::eyePouch2, "eyePouch2", "Spa_pouch2.png", {383, 605}, {1, 1}, 0},
     };
-    static constexpr SpriteRow kShelfRows[] = {
+    static constexpr Row kShelfRows[] = {
         {&Spa_view::foamHitArea, "foamHitArea", "Spa_foam.png", {374, 637}, {0.7f, 0.7f}, -11},
         {&Spa_view::panelBackground, "panelBackground", "Spa_view_pannel1.png", {385, 88}, {1, 1}, 0},
     };
-    static constexpr SpriteRow kToolRows[] = {
+    static constexpr Row kToolRows[] = {
         {&Spa_view::showerHead, "showerHead", "Shower2small (2).png", kShowerHeadPlace, {1, 1}, 32},
         {&Spa_view::showerInHand, "showerInHand", "Shower2Big.png", kParked, {1, 1}, 32},
         {&Spa_view::showerWaterArea, "showerWaterArea", "dumy1.png", kWaterParked, {1, 1}, -100},
         {&Spa_view::washBottle, "washBottle", "spa_bottle_1.png", {80, 196}, {1, 1}, 21, 1},
         {&Spa_view::sponge, "sponge", "spongue.png", kSpongePlace, {1, 1}, 21, 1},
         {&Spa_view::spongeInHand, "spongeInHand", "spongue.png", kParked, {1, 1}, 21},
-        {&Spa_view::faceMask, "faceMask", "Foam_Mask.png", {384, 600}, {1, 1}, -11, 0, 0, Fit::Picture},
+        {&Spa_view::faceMask, "faceMask", "Foam_Mask.png", {384, 600}, {1, 1}, -11, 0, 0, RowFit::Picture},
         {&Spa_view::creamJar, "creamJar", "Spa_Cream_1.png", {100, 155}, {1, 1}, 0, 2},
         {&Spa_view::creamApplier, "creamApplier", "Cream_applier.png", kCreamApplierPlace, {1, 1}, 0, 2, 45},
         {&Spa_view::creamApplierInHand, "creamApplierInHand", "Cream_applier.png", kParked, {1, 1}, 0, 0, 45},
@@ -297,12 +245,12 @@ void Spa_view::createSprites() {
         {&Spa_view::pluckerTip, "pluckerTip", "Spa_pimple.png", kPluckerTipPlace, {0.8f, 0.8f}, 0, 4},
         {&Spa_view::showerSnapStrip, "showerSnapStrip", "arrow_intersect.png", {3, 502}, {10, 1}, -11, 0, 90},
     };
-    static constexpr SpriteRow kArrowRows[] = {
+    static constexpr Row kArrowRows[] = {
         {&Spa_view::nextArrow, "nextArrow", "next.png", kNextArrowPlace, {1, 1}, 100},
         {&Spa_view::prevArrow, "prevArrow", "pre.png", kParked, {1, 1}, 100},
     };
 
-    createRows(kFaceRows);
+    createRows<Spa_view>(*this, kFaceRows);
     // The eyes blink from the start.
     Eye_animation();
 
@@ -327,7 +275,7 @@ void Spa_view::createSprites() {
         }
     }
 
-    createRows(kPouchRows);
+    createRows<Spa_view>(*this, kPouchRows);
 
     // Hair A i then B i, then the places.
     for (size_t i = 0; i < browHairsA.size(); ++i) {
@@ -344,9 +292,9 @@ void Spa_view::createSprites() {
         setBaseScale(browHairsB[i]);
     }
 
-    createRows(kShelfRows);
+    createRows<Spa_view>(*this, kShelfRows);
     createToolPanel();
-    createRows(kToolRows);
+    createRows<Spa_view>(*this, kToolRows, &panel);
     // The points where the remover and the tweezers act are hit areas, not drawn: the tools' own pictures
     // show their tips.
     acneRemoverTip->setOpacity(0);
@@ -366,25 +314,13 @@ void Spa_view::createSprites() {
     createFrameNodes();
     addFrameButton(nextButton);
 
-    createRows(kArrowRows);
+    createRows<Spa_view>(*this, kArrowRows);
 }
 
 void Spa_view::createToolPanel() {
-    const float bx = baseScaleX(), by = baseScaleY();
-    auto panel = eng::LayerColor::create({kPanelColour.r, kPanelColour.g, kPanelColour.b, 0},
-                                         {kPanelWidth * bx, kPanelHeight * by});
-    panel->setName("toolPanel");
-    toolPanel = addChild(panel, kPanelZ);
-    for (int p = 0; p < kPageCount; ++p) {
-        const eng::Color3B c = kPageColours[p];
-        auto page = eng::LayerColor::create({c.r, c.g, c.b, 0}, {kPageWidth * bx, kPanelHeight * by});
-        page->setName("panelPage" + std::to_string(p + 1));
-        page->setPosition(kPageWidth * bx * float(p), 0);
-        panelPages[size_t(p)] = toolPanel->addChild(page, kPageZ);
-    }
+    panel.create(this, {.name = "toolPanel", .pageName = "panelPage", .height = kPanelHeight});
     // Page 1 slides in from the left while touches are still off.
-    toolPanel->setPosition(kPanelStartX * bx, 0);
-    toolPanel->runAction(eng::moveTo(kPanelSlideInSeconds, {0, 0}));
+    panel.slideIn();
 }
 
 // --- small helpers ------------------------------------------------------------------------------------
@@ -435,7 +371,7 @@ void Spa_view::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
         hide_btn_all();
     }
 
-    if (toolPanel->boundingBox().containsPoint(p)) pickUpPanelTool(p);
+    if (panel.layer()->boundingBox().containsPoint(p)) pickUpPanelTool(p);
 
     if (nextButton->boundingBox().containsPoint(p) && nextButton->opacity() == 255) pressNextButton();
 }
@@ -518,12 +454,6 @@ void Spa_view::pressNextButton() {
 
 // --- page turns -----------------------------------------------------------------------------------------
 
-void Spa_view::slidePanelToPage(int page, float seconds) {
-    // A turn takes over from a slide still running.
-    toolPanel->stopAllActions();
-    toolPanel->runAction(eng::moveTo(seconds, {-kPageWidth * baseScaleX() * float(page - 1), 0}));
-}
-
 void Spa_view::requestPageHint(bool stepDone, int step) {
     if (stepDone) {
         hintStep = 0;
@@ -566,7 +496,7 @@ void Spa_view::turnForward() {
     switch (currentPage) {
     case 1:
         prevArrow->setPosition(design(kPrevArrowPlace));
-        slidePanelToPage(2, kPageTurnSeconds);
+        panel.turnTo(2, PageTurn::TakesOver);
         currentPage = 2;
         isMaskApplied = 0;
         faceMask->setOpacity(0);
@@ -587,7 +517,7 @@ void Spa_view::turnForward() {
         break;
     case 2:
         a.stopAllEffects();
-        slidePanelToPage(3, kPageTurnSeconds);
+        panel.turnTo(3, PageTurn::TakesOver);
         currentPage = 3;
         isMaskApplied = 0;
         waterDropsShown = 1;
@@ -607,7 +537,7 @@ void Spa_view::turnForward() {
         break;
     case 3:
         a.stopAllEffects();
-        slidePanelToPage(4, kPageTurnSeconds);
+        panel.turnTo(4, PageTurn::TakesOver);
         stopStepVoices();
         stopEffectId(*rubSoundIds[0]);
         currentPage = 4;
@@ -636,7 +566,7 @@ void Spa_view::turnBack() {
     case 2:
         park(prevArrow);
         rubSoundPlaying = 0;
-        slidePanelToPage(1, kPageTurnSeconds);
+        panel.turnTo(1, PageTurn::TakesOver);
         currentPage = 1;
         isMaskApplied = 0;
         hintPending = 0;
@@ -651,7 +581,7 @@ void Spa_view::turnBack() {
         audio().stopAllEffects();
         break;
     case 3:
-        slidePanelToPage(2, kPageTurnSeconds);
+        panel.turnTo(2, PageTurn::TakesOver);
         currentPage = 2;
         waterDropsShown = 0;
         rubSoundPlaying = 0;
@@ -669,7 +599,7 @@ void Spa_view::turnBack() {
         nextArrow->setPosition(design(kNextArrowPlace));
         pimpleMarkersShown = 0;
         audio().stopAllEffects();
-        slidePanelToPage(3, kPageTurnSeconds);
+        panel.turnTo(3, PageTurn::TakesOver);
         currentPage = 3;
         Eye_animation();
         stop_hand();

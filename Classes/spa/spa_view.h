@@ -9,6 +9,7 @@
 #include "core/particle_system.h"
 #include "core/sprite.h"
 #include "frame/play_scene.h"
+#include "frame/tool_strip.h"
 
 #include <array>
 #include <vector>
@@ -62,7 +63,6 @@ class Spa_view : public PlayScene {
     void pressNextButton();
     void turnForward();
     void turnBack();
-    void slidePanelToPage(int page, float seconds);
     void requestPageHint(bool stepDone, int step);
     void stopStepVoices();
     void testCompletion();
@@ -124,8 +124,7 @@ class Spa_view : public PlayScene {
     std::array<eng::Sprite*, 4> browHairsB{};
     eng::Sprite* foamHitArea = nullptr;
     eng::Sprite* panelBackground = nullptr;
-    eng::LayerColor* toolPanel = nullptr;
-    std::array<eng::LayerColor*, 4> panelPages{};
+    ToolStrip panel;
     eng::Sprite* showerHead = nullptr;
     eng::Sprite* showerInHand = nullptr;
     eng::Sprite* showerWaterArea = nullptr;

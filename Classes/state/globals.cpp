@@ -16,8 +16,6 @@ bool isMultiLanguagePopupOpen = false;
 eng::WeakPtr<eng::Layer> lang;
 eng::WeakPtr<eng::Layer> lang_LevelScreen;
 int flag_set = 0;
-bool isLanguageByDevice = false;
-bool isMultiFromMainScreen = false;
 float Scale = 0;
 
 void resetGlobals() {
@@ -31,8 +29,6 @@ void resetGlobals() {
     lang = {};
     lang_LevelScreen = {};
     flag_set = 0;
-    isLanguageByDevice = false;
-    isMultiFromMainScreen = false;
     Scale = 0;
 }
 

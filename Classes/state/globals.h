@@ -20,8 +20,6 @@ extern bool isMultiLanguagePopupOpen;
 extern eng::WeakPtr<eng::Layer> lang;
 extern eng::WeakPtr<eng::Layer> lang_LevelScreen;
 extern int flag_set;
-extern bool isLanguageByDevice;
-extern bool isMultiFromMainScreen;
 extern float Scale;
 
 // Number of game languages; LanguageID indexes every per-language table when it is below this.

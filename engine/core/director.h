@@ -26,8 +26,10 @@ class Director {
     RenderDevice* renderDevice() const { return device_; }
     bool hasGLView() const { return device_ != nullptr; }
 
-    // The window size in points (the drawing surface).
+    // The design resolution in engine units: the size scenes lay themselves out in (the game sets it to the
+    // window's size at start-up, so that the engine adds no scaling of its own).
     Size winSize() const { return designSize_; }
+    // The drawing surface's size in pixels.
     void setFrameSize(Size s) { frameSize_ = s; }
     Size frameSize() const { return frameSize_; }
     // The design resolution with the show-all policy: the whole area visible, letterboxed.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -41,34 +42,75 @@ void setInputWatcher(std::function<void(const InputEvent&)> w) {
     watcher() = std::move(w);
 }
 
-void deliverInput(const InputEvent& e) {
-    if (watcher()) watcher()(e);
+bool isTouchKind(InputEvent::Kind k) {
+    return k == InputEvent::Began || k == InputEvent::Moved || k == InputEvent::Ended ||
+           k == InputEvent::Cancelled;
+}
+
+namespace {
+
+void dispatchTouches(InputEvent::Kind kind, const std::vector<std::pair<int, Vec2>>& set) {
     auto& touches = Director::instance().touchDispatcher();
-    switch (e.kind) {
+    switch (kind) {
     case InputEvent::Began:
-        touches.touchesBegan({{e.id, e.location}});
+        touches.touchesBegan(set);
         break;
     case InputEvent::Moved:
-        touches.touchesMoved({{e.id, e.location}});
+        touches.touchesMoved(set);
         break;
     case InputEvent::Ended:
-        touches.touchesEnded({{e.id, e.location}});
+        touches.touchesEnded(set);
         break;
-    case InputEvent::Cancelled:
-        touches.touchesCancelled({{e.id, e.location}});
+    default:
+        touches.touchesCancelled(set);
         break;
+    }
+}
+
+} // namespace
+
+void deliverInput(const InputEvent& e) {
+    if (watcher()) watcher()(e);
+    if (isTouchKind(e.kind)) {
+        dispatchTouches(e.kind, {{e.id, e.location}});
+        return;
+    }
+    auto* app = Application::instance();
+    switch (e.kind) {
     case InputEvent::Back:
-        touches.backKey();
+        Director::instance().touchDispatcher().backKey();
         break;
     case InputEvent::Pause:
         AudioEngine::instance().pauseDevice();
-        if (auto* app = Application::instance()) app->applicationDidEnterBackground();
+        if (app && app->hasLaunched()) app->applicationDidEnterBackground();
         break;
     case InputEvent::Resume:
         AudioEngine::instance().resumeDevice();
-        if (auto* app = Application::instance()) app->applicationWillEnterForeground();
+        if (app && app->hasLaunched()) app->applicationWillEnterForeground();
+        break;
+    default:
         break;
     }
+}
+
+void deliverInput(std::span<const InputEvent> events) {
+    if (events.empty()) return;
+    const InputEvent::Kind kind = events.front().kind;
+    const bool oneSet = isTouchKind(kind) && std::all_of(events.begin(), events.end(),
+                                                         [&](const InputEvent& e) { return e.kind == kind; });
+    if (!oneSet || events.size() == 1) {
+        for (const InputEvent& e : events) deliverInput(e);
+        return;
+    }
+    std::vector<std::pair<int, Vec2>> set;
+    set.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        InputEvent e = events[i];
+        e.inSet = i > 0;
+        if (watcher()) watcher()(e);
+        set.push_back({e.id, e.location});
+    }
+    dispatchTouches(kind, set);
 }
 
 bool clampOutsideTouch(int id, Vec2& at, const char* from) {

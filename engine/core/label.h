@@ -30,7 +30,7 @@ class Label : public Sprite {
     float fontSize_ = 0, maxWidth_ = 0, drawnSize_ = 0;
 };
 
-// Drops the opened fonts (shutdown and tests).
+// Drops the fonts the text backend opened (shutdown and tests).
 void closeAllFonts();
 
 } // namespace eng

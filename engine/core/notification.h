@@ -36,6 +36,8 @@ class NotificationCenter {
 };
 
 // Shows a message: always a log line, then the backend's dialog when one is installed (it must not block).
+// A new backend provides a presenter that shows the text under the title and returns at once, called on
+// the main thread; none installed is the null backend (the log line alone).
 void messageBox(const std::string& text, const std::string& title);
 using MessageBoxPresenter = std::function<void(const std::string& text, const std::string& title)>;
 void setMessageBoxPresenter(MessageBoxPresenter presenter);

@@ -6,6 +6,7 @@
 #include "node.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,62 @@ void pulse(const Node* node, Vec2 design) {
 }
 void still(const Node* node) {
     if (on()) TRACE_LINE("trace still %s", nameOf(node));
+}
+
+// --- reading a line back -------------------------------------------------------------------------------
+
+namespace {
+
+// The first word of rest, and rest moved past it and the space after it.
+std::string_view takeWord(std::string_view& rest) {
+    const size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return word;
+}
+
+template <class T> T numberOf(std::string_view word) {
+    T v{};
+    std::from_chars(word.data(), word.data() + word.size(), v);
+    return v;
+}
+
+} // namespace
+
+Line parse(std::string_view text) {
+    Line line;
+    constexpr std::string_view kPrefix = "trace ";
+    if (!text.starts_with(kPrefix)) return line;
+    std::string_view rest = text.substr(kPrefix.size());
+    line.kind = takeWord(rest);
+    const std::string_view k = line.kind;
+    if (k == "sound" || k == "stop") {
+        line.id = numberOf<unsigned>(takeWord(rest));
+        line.file = rest;
+    } else if (k == "music") {
+        line.file = rest;
+    } else if (k == "picture") {
+        line.subject = takeWord(rest);
+        line.file = rest;
+    } else if (k == "volume") {
+        line.subject = takeWord(rest);
+        line.value = numberOf<float>(takeWord(rest));
+    } else if (k == "hint" || k == "pulse" || k == "touch") {
+        line.subject = takeWord(rest);
+        // Words that are no number are passed over; the numbers pair up as x, y.
+        std::vector<float> numbers;
+        while (!rest.empty()) {
+            const std::string_view word = takeWord(rest);
+            float v = 0;
+            if (std::from_chars(word.data(), word.data() + word.size(), v).ec == std::errc())
+                numbers.push_back(v);
+        }
+        for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+            line.points.push_back({numbers[i], numbers[i + 1]});
+    } else {
+        line.subject = rest; // scene, still, host
+    }
+    return line;
 }
 
 } // namespace eng::trace

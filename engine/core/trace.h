@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -51,6 +52,22 @@ void hint(const Node* node, std::span<const Vec2> designPoints);
 // "trace pulse NODE X Y" with a design point; "trace still NODE"
 void pulse(const Node* node, Vec2 design);
 void still(const Node* node);
+
+// --- reading a line back (the autoplay, the shots, tools) ---
+
+// One trace line as its parts, viewing the text it was read from. kind is the word after "trace"
+// ("scene", "sound", "picture", "pulse"...), empty for a line that is not a trace line; subject is the
+// scene of a scene line, the node of picture, hint, pulse and still lines, the phase of a touch line, the
+// call of a host line and the channel of a volume line; file is the file of sound, music and picture
+// lines; id the id of sound and stop lines; value the volume; points the design points of hint, pulse and
+// touch lines.
+struct Line {
+    std::string_view kind, subject, file;
+    unsigned id = 0;
+    float value = 0;
+    std::vector<Vec2> points;
+};
+Line parse(std::string_view text);
 
 } // namespace trace
 } // namespace eng

@@ -1,8 +1,9 @@
 // The native methods of the engine's Java classes through which a host drives the library:
 // com.quillmarsh.engine.EngineRenderer (frames, touches, the back key, pause and resume) and the few
 // natives of com.quillmarsh.engine.EngineHelper kept for hosts and tests (settings writes, audio state).
-// nativeInit is the game's (it creates the application). Depends on the director, the application, the
-// settings, the audio engine and the JNI support.
+// nativeInit is the game's (it creates the application). Touches, the back key, pause and resume go
+// through the one input path (deliverInput), so a recorder sees a host session as it sees the player's.
+// Depends on the director, the input path, the settings, the audio engine and the JNI support.
 //
 // Threads: frames run on the thread that calls nativeInit, nativeRender and nativeStep (the render thread);
 // one of them called on a second thread while a frame runs is refused. Every other call made on that
@@ -12,7 +13,6 @@
 #include "jni/engine_natives.h"
 #include "jni/jni_helper.h"
 
-#include "core/application.h"
 #include "core/audio.h"
 #include "core/director.h"
 #include "core/input.h"
@@ -38,8 +38,6 @@ constexpr int kAndroidBackKey = 4;
 // A stall (a debugger, a long pause) must not fast-forward the game.
 constexpr double kLongestFrame = 0.1;
 
-using Touches = std::vector<std::pair<int, eng::Vec2>>;
-
 // View pixels (y down) of one touch; converted on the render thread, where the projection is known.
 struct ViewTouch {
     int id;
@@ -51,13 +49,6 @@ void sanitize(std::vector<ViewTouch>& touches) {
         eng::Vec2 at{t.x, t.y};
         if (eng::clampOutsideTouch(t.id, at, "the host")) t.x = at.x, t.y = at.y;
     }
-}
-
-Touches toEngine(const std::vector<ViewTouch>& view) {
-    Touches out;
-    auto& d = eng::Director::instance();
-    for (const auto& t : view) out.push_back({t.id, d.convertToGL({t.x, t.y})});
-    return out;
 }
 
 // The touches of three parallel arrays, as many as the shortest array holds; none for a null array.
@@ -75,14 +66,17 @@ std::vector<ViewTouch> readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, j
     return out;
 }
 
-using Phase = void (eng::TouchDispatcher::*)(const Touches&);
-
-// Dispatches the touches of one phase on the render thread; nothing for none.
-void handOver(std::vector<ViewTouch> view, Phase phase) {
+// Delivers the touches of one phase on the render thread, as one set, through the input path the
+// player, the recorder and the replay share; nothing for none.
+void handOver(std::vector<ViewTouch> view, eng::InputEvent::Kind phase) {
     if (view.empty()) return;
     sanitize(view);
     eng::jni::runOnRenderThread([view = std::move(view), phase] {
-        (eng::Director::instance().touchDispatcher().*phase)(toEngine(view));
+        auto& d = eng::Director::instance();
+        std::vector<eng::InputEvent> events;
+        events.reserve(view.size());
+        for (const auto& t : view) events.push_back({phase, t.id, d.convertToGL({t.x, t.y})});
+        eng::deliverInput(events);
     });
 }
 
@@ -229,50 +223,42 @@ JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeStep(JNIE
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                     jfloat x, jfloat y) {
-    handOver({{id, x, y}}, &eng::TouchDispatcher::touchesBegan);
+    handOver({{id, x, y}}, eng::InputEvent::Began);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                   jfloat x, jfloat y) {
-    handOver({{id, x, y}}, &eng::TouchDispatcher::touchesEnded);
+    handOver({{id, x, y}}, eng::InputEvent::Ended);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jclass,
                                                                                    jintArray ids,
                                                                                    jfloatArray xs,
                                                                                    jfloatArray ys) {
-    handOver(readTouches(env, ids, xs, ys), &eng::TouchDispatcher::touchesMoved);
+    handOver(readTouches(env, ids, xs, ys), eng::InputEvent::Moved);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jclass,
                                                                                      jintArray ids,
                                                                                      jfloatArray xs,
                                                                                      jfloatArray ys) {
-    handOver(readTouches(env, ids, xs, ys), &eng::TouchDispatcher::touchesCancelled);
+    handOver(readTouches(env, ids, xs, ys), eng::InputEvent::Cancelled);
 }
 
 // True for the keys the library takes (the back key); the host handles the others itself.
 JNIEXPORT jboolean JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jclass,
                                                                                    jint keyCode) {
     if (keyCode != kAndroidBackKey) return JNI_FALSE;
-    eng::jni::runOnRenderThread([] { eng::Director::instance().touchDispatcher().backKey(); });
+    eng::jni::runOnRenderThread([] { eng::deliverInput({eng::InputEvent::Back, 0, {}}); });
     return JNI_TRUE;
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
-    eng::jni::runOnRenderThread([] {
-        eng::AudioEngine::instance().pauseDevice();
-        auto* app = eng::Application::instance();
-        if (app && app->hasLaunched()) app->applicationDidEnterBackground();
-    });
+    eng::jni::runOnRenderThread([] { eng::deliverInput({eng::InputEvent::Pause, 0, {}}); });
 }
 
 JNIEXPORT void JNICALL Java_com_quillmarsh_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass) {
-    eng::jni::runOnRenderThread([] {
-        eng::AudioEngine::instance().resumeDevice();
-        auto* app = eng::Application::instance();
-        if (app && app->hasLaunched()) app->applicationWillEnterForeground();
-    });
+    eng::jni::runOnRenderThread([] { eng::deliverInput({eng::InputEvent::Resume, 0, {}}); });
 }
 
 // ---- EngineHelper: the settings the Java side shares with the library, and the audio state ----

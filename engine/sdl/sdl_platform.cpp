@@ -9,6 +9,7 @@
 #include "core/label.h"
 #include "core/notification.h"
 #include "sdl_message_box.h"
+#include "sdl_text.h"
 #include "core/render_texture.h"
 
 #include <SDL.h>
@@ -63,6 +64,7 @@ std::string probeGlDriver(const PlatformConfig& config) {
 bool SdlPlatform::open(const PlatformConfig& config) {
     config_ = config;
     if (!initSdl(config.headless)) return false;
+    setTextRenderer(&sdlTextRenderer());
     Renderer choice = config.renderer;
     if (choice == Renderer::Automatic && config.headless) {
         choice = Renderer::Software;

@@ -6,6 +6,7 @@
 #include "core/node.h"
 #include "core/render.h"
 #include "core/sprite.h"
+#include "support/null_render_device.h"
 
 #include <gtest/gtest.h>
 
@@ -445,35 +446,6 @@ TEST_F(ActionsTest, ActionsRunFromACallbackStartOnTheNextUpdate) {
 
 // --- sprite-frame animation ---------------------------------------------------------------------
 
-class FakeTexture : public Texture {
-  public:
-    FakeTexture(int w, int h) : Texture(w, h, false) {}
-};
-
-// Makes a texture of any bytes: the cache is filled by name, nothing is decoded.
-class FakeDevice : public RenderDevice {
-  public:
-    RefPtr<Texture> createTexture(const AssetBytes& bytes, const std::string&) override {
-        return makeRef<FakeTexture>(int(bytes.size()), 1);
-    }
-    RefPtr<Texture> createTexture(const Image& image) override {
-        return makeRef<FakeTexture>(image.width, image.height);
-    }
-    RefPtr<Texture> createTarget(int w, int h) override { return makeRef<FakeTexture>(w, h); }
-    void setTarget(Texture* t) override { target_ = t; }
-    Texture* target() const override { return target_; }
-    void clear(Color4B) override {}
-    void drawTriangles(Texture*, const Vertex*, int, const int*, int, BlendMode) override {}
-    Image readPixels(Texture*) override { return {}; }
-    Image readScreen() override { return {}; }
-    Size outputSize() const override { return {768, 1024}; }
-    void present() override {}
-    void reloadState() override {}
-
-  private:
-    Texture* target_ = nullptr;
-};
-
 class AnimateTest : public ActionsTest {
   protected:
     void SetUp() override {
@@ -487,7 +459,8 @@ class AnimateTest : public ActionsTest {
         ActionsTest::TearDown();
         Director::instance().setRenderDevice(nullptr);
     }
-    FakeDevice device;
+    // Takes any bytes as a picture: the cache is filled by name, nothing is decoded.
+    testsupport::NullRenderDevice device;
     Sprite* sprite = nullptr;
 };
 

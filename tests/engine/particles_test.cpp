@@ -8,6 +8,7 @@
 #include "core/particle_system.h"
 #include "core/random.h"
 #include "support/headless.h"
+#include "support/null_render_device.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -184,60 +185,7 @@ std::string embedded(const std::vector<uint8_t>& picture) {
     return str(base64Lines(gzip(picture)));
 }
 
-// --- a device that records what is drawn ----------------------------------------------------
-
-class FakeTexture : public eng::Texture {
-  public:
-    FakeTexture(std::vector<uint8_t> b, bool target) : Texture(8, 8, target), bytes(std::move(b)) {}
-    std::vector<uint8_t> bytes;
-};
-
-// Decodes any bytes except those starting with "BAD"; keeps the last batch in preallocated storage.
-class RecordingDevice : public eng::RenderDevice {
-  public:
-    RecordingDevice() {
-        vertices.reserve(40000);
-        indices.reserve(60000);
-    }
-    RefPtr<eng::Texture> createTexture(const eng::AssetBytes& b, const std::string&) override {
-        if (b.size() >= 3 && std::equal(b.begin(), b.begin() + 3, "BAD")) return nullptr;
-        return eng::makeRef<FakeTexture>(b.toVector(), false);
-    }
-    RefPtr<eng::Texture> createTexture(const eng::Image&) override {
-        return eng::makeRef<FakeTexture>(bytesOf(""), false);
-    }
-    RefPtr<eng::Texture> createTarget(int, int) override {
-        return eng::makeRef<FakeTexture>(bytesOf(""), true);
-    }
-    void setTarget(eng::Texture*) override {}
-    eng::Texture* target() const override { return nullptr; }
-    void clear(eng::Color4B) override {}
-    void drawTriangles(eng::Texture* tex, const eng::Vertex* v, int vertexCount, const int* idx,
-                       int indexCount, BlendMode b) override {
-        ++calls;
-        texture = tex;
-        blend = b;
-        vertices.assign(v, v + vertexCount);
-        indices.assign(idx, idx + indexCount);
-    }
-    eng::Image readPixels(eng::Texture*) override { return {}; }
-    eng::Image readScreen() override { return {}; }
-    eng::Size outputSize() const override { return {64, 64}; }
-    void present() override {}
-    void reloadState() override {}
-
-    int calls = 0;
-    eng::Texture* texture = nullptr;
-    BlendMode blend = BlendMode::Opaque;
-    std::vector<eng::Vertex> vertices;
-    std::vector<int> indices;
-};
-
-std::string textureBytes(const eng::Texture* t) {
-    if (!t) return "(none)";
-    auto& b = static_cast<const FakeTexture*>(t)->bytes;
-    return {b.begin(), b.end()};
-}
+using testsupport::textureBytes;
 
 // --- fixture ----------------------------------------------------------------------------------
 
@@ -275,7 +223,7 @@ class ParticlesTest : public ::testing::Test {
     void attachRecorder() { eng::Director::instance().setRenderDevice(&device_); }
 
     static inline std::string dir_;
-    RecordingDevice device_;
+    testsupport::NullRenderDevice device_{{64, 64}};
 };
 
 // How long a particle has lived, in a definition of 1-second lives without variance.

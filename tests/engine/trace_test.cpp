@@ -153,3 +153,71 @@ TEST_F(Trace, TheEnvironmentSwitchesItOn) {
     EXPECT_TRUE(trace::switchOnFromEnvironment());
     unsetenv("SOLVANE_TRACE");
 }
+
+// Every line form read back into its parts, as the autoplay and the shots read what the game wrote.
+TEST(TraceLines, EachFormReadsBackIntoItsParts) {
+    struct Parsed {
+        const char* line;
+        const char* kind;
+        const char* subject;
+        const char* file;
+        unsigned id;
+        float value;
+        std::vector<Vec2> points;
+    };
+    const Parsed cases[] = {
+        {"trace scene Hair_Style3_view", "scene", "Hair_Style3_view", "", 0, 0, {}},
+        {"trace sound 12 can i have a braidle veil.mp3",
+         "sound",
+         "",
+         "can i have a braidle veil.mp3",
+         12,
+         0,
+         {}},
+        {"trace stop 7", "stop", "", "", 7, 0, {}},
+        {"trace stopall", "stopall", "", "", 0, 0, {}},
+        {"trace music mainscreen.mp3", "music", "", "mainscreen.mp3", 0, 0, {}},
+        {"trace volume effects 0.5", "volume", "effects", "", 0, 0.5f, {}},
+        {"trace picture hairSprite Hair_style3_13.png",
+         "picture",
+         "hairSprite",
+         "Hair_style3_13.png",
+         0,
+         0,
+         {}},
+        {"trace picture - dot.png", "picture", "-", "dot.png", 0, 0, {}},
+        {"trace host Solvane.getInstance", "host", "Solvane.getInstance", "", 0, 0, {}},
+        {"trace touch began 100 -200", "touch", "began", "", 0, 0, {{100, -200}}},
+        {"trace hint hintHand 1 2 3 4 5", "hint", "hintHand", "", 0, 0, {{1, 2}, {3, 4}}},
+        {"trace pulse pimpleMarkers3 384 600", "pulse", "pimpleMarkers3", "", 0, 0, {{384, 600}}},
+        {"trace still nextButton", "still", "nextButton", "", 0, 0, {}},
+        {"autoplay: style 1 played", "", "", "", 0, 0, {}},
+    };
+    for (const Parsed& c : cases) {
+        SCOPED_TRACE(c.line);
+        const trace::Line t = trace::parse(c.line);
+        EXPECT_EQ(t.kind, c.kind);
+        EXPECT_EQ(t.subject, c.subject);
+        EXPECT_EQ(t.file, c.file);
+        EXPECT_EQ(t.id, c.id);
+        EXPECT_EQ(t.value, c.value);
+        ASSERT_EQ(t.points.size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(t.points[i], c.points[i]);
+    }
+}
+
+// What the game writes is what is read: a pulse and a hint line of a running scene.
+TEST_F(Trace, WrittenLinesReadBackToTheirPoints) {
+    LogCapture log;
+    trace::setOn(true);
+    trace::pulse(named, {384.4f, 600});
+    const Vec2 hint[] = {{10, 20}, {30, 40}};
+    trace::hint(named, hint);
+    const auto lines = traceLines(log);
+    ASSERT_EQ(lines.size(), 2u);
+    const trace::Line pulse = trace::parse(lines[0]), hinted = trace::parse(lines[1]);
+    EXPECT_EQ(pulse.subject, "hairSprite");
+    EXPECT_EQ(pulse.points, (std::vector<Vec2>{{384, 600}}));
+    EXPECT_EQ(hinted.kind, "hint");
+    EXPECT_EQ(hinted.points, (std::vector<Vec2>{{10, 20}, {30, 40}}));
+}

@@ -61,7 +61,8 @@ Recording sample() {
     using K = eng::InputEvent;
     r.events = {{3, {K::Began, 0, {100.125f, 200.5f}}},
                 {4, {K::Moved, 0, {101.3333f, 210.0001f}}},
-                {4, {K::Moved, 1, {-5.5f, 1e-3f}}},
+                // The second finger of the same move: one touch set.
+                {4, {K::Moved, 1, {-5.5f, 1e-3f}, true}},
                 {9, {K::Ended, 0, {120.75f, 230.25f}}},
                 {12, {K::Back, 0, {}}},
                 {20, {K::Pause, 0, {}}},
@@ -90,6 +91,7 @@ void expectSameEvents(const std::vector<Recording::Event>& got, const std::vecto
         EXPECT_EQ(got[i].frame, want[i].frame);
         EXPECT_EQ(got[i].input.kind, want[i].input.kind);
         EXPECT_EQ(got[i].input.id, want[i].input.id);
+        EXPECT_EQ(got[i].input.inSet, want[i].input.inSet);
         // Bit for bit: a replay must deliver the very same points.
         EXPECT_EQ(got[i].input.location.x, want[i].input.location.x);
         EXPECT_EQ(got[i].input.location.y, want[i].input.location.y);
@@ -166,6 +168,9 @@ TEST(Recording, DamageIsRefusedWithItsLine) {
          "no event"},
         {"a touch without its point", replaceFirst(signedLine("12 back"), signedLine("12 began 0 5")),
          eventLine + 4, "malformed"},
+        {"a touch set with no touch before it to join",
+         replaceFirst(signedLine("12 back"), signedLine("12 began 3 5 5 +")), eventLine + 4,
+         "joins no touch set"},
         {"time going back", replaceFirst(signedLine("12 back"), signedLine("2 back")), eventLine + 4,
          "back in time"},
         {"an end before the last event", replaceFirst(signedLine("end 40"), signedLine("end 29")),

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/test_driver.h"
 #include "sdl/sdl_render_device.h"
+#include "sdl/sdl_text.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,7 @@ class HeadlessEngine {
         setenv("SOLVANE_ASSETS", SOLVANE_BENCH_ASSETS, 0);
 #endif
         eng::initSdl(true);
+        eng::setTextRenderer(&eng::sdlTextRenderer());
         device_ = eng::SdlRenderDevice::createHeadless(w, h);
         resetDirector();
         eng::AudioEngine::instance().init();

@@ -7,6 +7,8 @@
 #include "bridge/host_call.h"
 #include "core/audio.h"
 #include "core/device.h"
+#include "core/finger.h"
+#include "core/input.h"
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/log.h"
@@ -119,7 +121,8 @@ struct Heard {
 
 class SceneFixture : public ::testing::Test {
   protected:
-    class Finger;
+    // One finger on the glass, in design points, with a frame after each event.
+    using Finger = eng::Finger;
 
     void SetUp() override { start(768, 1024); }
     void TearDown() override {
@@ -278,63 +281,11 @@ class SceneFixture : public ::testing::Test {
     ~SceneFixture() override { eng::removeLogSink(heardSink_); }
 };
 
-// One finger on the glass, in design points: presses, moves in small steps with a frame between events,
-// holds and lifts.
-class SceneFixture::Finger {
-  public:
-    Finger(SceneFixture& f, int id) : f_(f), id_(id) {}
-    Finger& press(eng::Vec2 design) {
-        at_ = design;
-        f_.driver().touchBegan(engineAt(design), id_);
-        f_.driver().frame();
-        return *this;
-    }
-    // To design point p in steps moves, a frame before each.
-    Finger& moveTo(eng::Vec2 p, int steps = 8) {
-        eng::Vec2 from = at_;
-        for (int i = 1; i <= std::max(1, steps); ++i) {
-            float t = float(i) / float(std::max(1, steps));
-            at_ = {from.x + (p.x - from.x) * t, from.y + (p.y - from.y) * t};
-            f_.driver().touchMoved(engineAt(at_), id_);
-            f_.driver().frame();
-        }
-        return *this;
-    }
-    // Along the path's points in moves of about unitsPerStep design units.
-    Finger& moveAlong(const std::vector<eng::Vec2>& path, float unitsPerStep = 8) {
-        for (eng::Vec2 p : path) {
-            float d = std::hypot(p.x - at_.x, p.y - at_.y);
-            moveTo(p, std::max(1, int(std::ceil(d / unitsPerStep))));
-        }
-        return *this;
-    }
-    Finger& moveAlong(std::initializer_list<eng::Vec2> path, float unitsPerStep = 8) {
-        return moveAlong(std::vector<eng::Vec2>(path), unitsPerStep);
-    }
-    Finger& hold(float seconds) {
-        f_.driver().step(seconds);
-        return *this;
-    }
-    Finger& release() {
-        f_.driver().touchEnded(engineAt(at_), id_);
-        f_.driver().frame();
-        return *this;
-    }
-    // Press, then a drag along the path, then release.
-    Finger& drag(eng::Vec2 from, const std::vector<eng::Vec2>& path, float unitsPerStep = 8) {
-        return press(from).moveAlong(path, unitsPerStep).release();
-    }
-    Finger& tap(eng::Vec2 design) { return press(design).release(); }
-    eng::Vec2 at() const { return at_; }
-
-  private:
-    SceneFixture& f_;
-    int id_;
-    eng::Vec2 at_;
-};
-
 inline SceneFixture::Finger SceneFixture::finger(int id) {
-    return Finger(*this, id);
+    return Finger({[this, id](eng::InputEvent::Kind kind, eng::Vec2 design) {
+                       eng::deliverInput({kind, id, engineAt(design)});
+                   },
+                   [this] { driver().frame(); }, [this](float seconds) { driver().step(seconds); }});
 }
 
 } // namespace testsupport

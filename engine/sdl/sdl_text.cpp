@@ -1,9 +1,8 @@
-// Text labels with SDL_ttf and its HarfBuzz shaping: the text is cut into runs (bidirectional level,
+// The text backend on SDL_ttf and its HarfBuzz shaping: the text is cut into runs (bidirectional level,
 // script, font of the chain), each run is shaped with its script and direction, and the runs are set
-// side by side on one baseline. White text rendered once per change and tinted by the node colour.
-#include "core/label.h"
+// side by side on one baseline, white.
+#include "sdl/sdl_text.h"
 
-#include "core/director.h"
 #include "core/files.h"
 #include "core/log.h"
 #include "sdl/text_runs.h"
@@ -147,7 +146,7 @@ DrawnRun drawRun(TTF_Font* font, const std::u32string& text, const text::Run& ru
 }
 
 // The whole line as a white picture; empty when nothing can be drawn.
-Image drawLine(FontChain& chain, const std::string& utf8) {
+Image drawChainLine(FontChain& chain, const std::string& utf8) {
     const std::u32string text = text::decodeUtf8(utf8);
     const auto runs =
         text::visualRuns(text, [&](char32_t c, const std::string& s) { return chain.pick(c, s); });
@@ -187,62 +186,29 @@ Image drawLine(FontChain& chain, const std::string& utf8) {
     return img;
 }
 
+// --- the backend --------------------------------------------------------------------------------------
+
+class SdlTextRenderer : public TextRenderer {
+  public:
+    bool hasFont(const std::string& font, int pointSize) override {
+        return !openChain(font, pointSize).fonts.empty();
+    }
+    Image drawLine(const std::string& font, int pointSize, const std::string& utf8) override {
+        FontChain& chain = openChain(font, pointSize);
+        return chain.fonts.empty() ? Image{} : drawChainLine(chain, utf8);
+    }
+    void closeFonts() override {
+        for (auto& [k, chain] : chains())
+            for (const OpenFont& f : chain.fonts) TTF_CloseFont(f.font);
+        chains().clear();
+    }
+};
+
 } // namespace
 
-// --- labels ----------------------------------------------------------------------------------------------
-
-RefPtr<Label> Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto l = makeRef<Label>();
-    l->text_ = text;
-    l->fontName_ = fontName;
-    l->fontSize_ = fontSize;
-    l->render();
-    return l;
-}
-
-void Label::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    render();
-}
-
-void Label::setMaxWidth(float width) {
-    if (width == maxWidth_) return;
-    maxWidth_ = width;
-    render();
-}
-
-void Label::render() {
-    RenderDevice* dev = Director::instance().renderDevice();
-    int size = std::max(1, int(std::lround(fontSize_)));
-    drawnSize_ = float(size);
-    if (!dev || text_.empty()) {
-        setTexture(nullptr);
-        return;
-    }
-    Image img;
-    // Too wide: try the size that scales the width to the limit, then smaller ones until it fits.
-    for (bool first = true; size >= 1; first = false) {
-        FontChain& chain = openChain(fontName_, size);
-        if (chain.fonts.empty()) break;
-        img = drawLine(chain, text_);
-        drawnSize_ = float(size);
-        if (maxWidth_ <= 0 || img.width <= maxWidth_) break;
-        const int scaled = int(std::floor(float(size) * maxWidth_ / float(img.width)));
-        size = first ? std::min(scaled, size - 1) : size - 1;
-    }
-    if (img.empty()) {
-        setTexture(nullptr);
-        return;
-    }
-    RefPtr<Texture> tex = dev->createTexture(img);
-    setTexture(tex.get());
-}
-
-void closeAllFonts() {
-    for (auto& [k, chain] : chains())
-        for (const OpenFont& f : chain.fonts) TTF_CloseFont(f.font);
-    chains().clear();
+TextRenderer& sdlTextRenderer() {
+    static SdlTextRenderer r;
+    return r;
 }
 
 } // namespace eng
