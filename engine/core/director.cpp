@@ -83,6 +83,10 @@ void Director::mainLoop(float dt, bool draw) {
     setNextScene();
     actions_.update(dt);
     scheduler_.update(dt);
+    // A picture a scene swapped for another goes once no sprite has shown it for a while (a scene that
+    // steps through pictures would otherwise keep them all until it ends).
+    constexpr uint64_t kPictureIdleFrames = 120;
+    if (textureCache_) textureCache_->removeTexturesIdleFor(frames_ + 1, kPictureIdleFrames);
     // A callback may have replaced the scene; the swap waits for the next frame, as on a device.
     if (draw && device_) drawScene();
     ++frames_;

@@ -84,6 +84,10 @@ class RenderDevice {
     virtual void reloadState() = 0;
     // Draw calls the last presented frame sent to the GPU; 0 where a backend does not count them.
     virtual int drawCallsLastFrame() const { return 0; }
+    // Whether a picture created starts decoding at once on other threads, so that creating it ahead of
+    // its first draw spares that draw the wait; false where pictures are decoded on the spot or when
+    // first drawn.
+    virtual bool decodesAhead() const { return false; }
 };
 
 } // namespace eng

@@ -73,12 +73,18 @@ Texture* TextureCache::placeholder(const std::string& name) {
         device_->createTexture(placeholderImage(int(it->second.width), int(it->second.height)));
     if (!tex) return nullptr;
     tex->setPath(name);
-    return textures_.emplace(name, tex).first->second.get();
+    return keep(name, std::move(tex));
+}
+
+Texture* TextureCache::keep(const std::string& name, RefPtr<Texture> texture) {
+    return textures_.emplace(name, Entry{std::move(texture)}).first->second.texture.get();
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    if (gathering_ && std::find(gathering_->begin(), gathering_->end(), name) == gathering_->end())
+        gathering_->push_back(name);
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second.texture.get();
     // A picture that failed once is not read again: one log line per name, no decoding per use.
     if (failed_.count(name)) return nullptr;
     auto bytes = FileUtils::instance().openAsset(name);
@@ -94,22 +100,40 @@ Texture* TextureCache::addImage(const std::string& name) {
         return stand;
     }
     tex->setPath(name);
-    return textures_.emplace(name, tex).first->second.get();
+    return keep(name, std::move(tex));
 }
 
 Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture.get();
     RefPtr<Texture> tex = device_->createTexture(AssetBytes(bytes), key);
     if (!tex) {
         if (firstReport(key)) ENG_WARN("picture \"%s\" cannot be decoded", key.c_str());
         return nullptr;
     }
     tex->setPath(key);
-    return textures_.emplace(key, tex).first->second.get();
+    return keep(key, std::move(tex));
 }
 
 size_t TextureCache::removeUnusedTextures() {
-    return std::erase_if(textures_, [](const auto& entry) { return entry.second->refCount() == 1; });
+    return std::erase_if(textures_, [](const auto& entry) { return entry.second.texture->refCount() == 1; });
+}
+
+size_t TextureCache::removeTexturesIdleFor(uint64_t frame, uint64_t idleFrames) {
+    size_t dropped = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Entry& entry = it->second;
+        if (entry.texture->refCount() > 1) {
+            entry.idleSince = 0;
+        } else if (entry.idleSince == 0) {
+            entry.idleSince = frame;
+        } else if (frame - entry.idleSince >= idleFrames) {
+            it = textures_.erase(it);
+            ++dropped;
+            continue;
+        }
+        ++it;
+    }
+    return dropped;
 }
 
 void TextureCache::removeAllTextures() {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -106,6 +108,120 @@ class DecodePool {
     std::deque<std::function<void()>> queue_;
 };
 
+// The PNG filters undone on one row of bpp-byte pixels: cur holds the filtered bytes on entry and the
+// pixels on return; prev is the row above, already undone (null for the first row, as if zero).
+bool unfilterRow(uint8_t filter, uint8_t* cur, const uint8_t* prev, size_t n, size_t bpp) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + cur[i - bpp]);
+        return true;
+    case 2:
+        if (prev)
+            for (size_t i = 0; i < n; ++i) cur[i] = uint8_t(cur[i] + prev[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned left = i >= bpp ? cur[i - bpp] : 0, up = prev ? prev[i] : 0;
+            cur[i] = uint8_t(cur[i] + ((left + up) >> 1));
+        }
+        return true;
+    case 4:
+        for (size_t i = 0; i < n; ++i) {
+            const int a = i >= bpp ? cur[i - bpp] : 0, b = prev ? prev[i] : 0,
+                      c = i >= bpp && prev ? prev[i - bpp] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            cur[i] = uint8_t(cur[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        return true;
+    }
+    return false;
+}
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// The pack's pictures (8-bit RGBA or RGB, not interlaced, no palette or transparent colour) read
+// without the general reader: the compressed data inflated in one call into the filtered rows, which
+// are then undone in place. This takes a third of the time (a tablet-sized background is most of a
+// scene's first frame otherwise) and gives the same pixels; false for any other PNG, which the general
+// reader takes (its errors included).
+bool decodePlainPng(const uint8_t* b, size_t n, Image& out) {
+    if (n < 33) return false;
+    const uint32_t w = bigEndian(b + 16, 4), h = bigEndian(b + 20, 4);
+    const uint8_t depth = b[24], colour = b[25], compression = b[26], filtering = b[27], interlace = b[28];
+    if (depth != 8 || (colour != 6 && colour != 2) || compression || filtering || interlace) return false;
+    const size_t bpp = colour == 6 ? 4 : 3;
+    // The compressed data: one IDAT chunk as it lies in the file, several joined.
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    std::vector<uint8_t> joined;
+    for (size_t k = 8; k + 12 <= n;) {
+        const uint32_t length = bigEndian(b + k, 4);
+        if (length > n - k - 12) return false;
+        const uint8_t* type = b + k + 4;
+        // A damaged chunk is the general reader's to refuse or pass over, as it does.
+        if (uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4))) != bigEndian(type + 4 + length, 4))
+            return false;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        // Only chunks that leave the pixels as they are stored; a palette, a transparent colour, a gamma
+        // or a colour profile is the general reader's.
+        static constexpr const char* kPlain[] = {"IHDR", "IDAT", "tEXt", "zTXt", "iTXt", "tIME", "pHYs"};
+        if (std::none_of(std::begin(kPlain), std::end(kPlain),
+                         [type](const char* t) { return std::memcmp(type, t, 4) == 0; }))
+            return false;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (!data) {
+                data = type + 4, dataSize = length;
+            } else {
+                if (joined.empty()) joined.assign(data, data + dataSize);
+                joined.insert(joined.end(), type + 4, type + 4 + length);
+                data = joined.data(), dataSize = joined.size();
+            }
+        }
+        k += 12 + length;
+    }
+    if (!data) return false;
+    const size_t rowBytes = size_t(w) * bpp, stride = rowBytes + 1;
+    std::vector<uint8_t> rows(stride * h);
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
+        libdeflate_alloc_decompressor());
+    size_t inflated = 0;
+    if (!inflater ||
+        libdeflate_zlib_decompress(inflater.get(), data, dataSize, rows.data(), rows.size(), &inflated) !=
+            LIBDEFLATE_SUCCESS ||
+        inflated != rows.size())
+        return false;
+    out.width = int(w), out.height = int(h);
+    if (bpp == 4) {
+        // Each row undone where it was inflated and moved up over the filter bytes before it: the buffer
+        // becomes the picture, without a second one.
+        for (uint32_t y = 0; y < h; ++y) {
+            uint8_t* row = &rows[y * stride + 1];
+            if (!unfilterRow(row[-1], row, y ? &rows[(y - 1) * rowBytes] : nullptr, rowBytes, bpp))
+                return false;
+            std::memmove(&rows[y * rowBytes], row, rowBytes);
+        }
+        rows.resize(rowBytes * h);
+        out.rgba = std::move(rows);
+        return true;
+    }
+    for (uint32_t y = 0; y < h; ++y)
+        if (!unfilterRow(rows[y * stride], &rows[y * stride + 1], y ? &rows[(y - 1) * stride + 1] : nullptr,
+                         rowBytes, bpp))
+            return false;
+    out.rgba.resize(size_t(w) * h * 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* from = &rows[y * stride + 1];
+        uint8_t* to = &out.rgba[size_t(y) * w * 4];
+        for (uint32_t x = 0; x < w; ++x, from += 3, to += 4)
+            to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
+    }
+    return true;
+}
+
 } // namespace
 
 bool checkedPngSize(const uint8_t* b, size_t n, int& w, int& h) {
@@ -131,12 +247,32 @@ bool checkedPngSize(const uint8_t* b, size_t n, int& w, int& h) {
     return false;
 }
 
-Image decodePicture(const uint8_t* bytes, size_t size) {
+namespace {
+
+// The format of picture bytes that any reader may be given; Unknown for bytes to refuse unread.
+PictureFormat readableFormat(const uint8_t* bytes, size_t size) {
     uint32_t w = 0, h = 0;
     const PictureFormat format = pictureHeader(bytes, size, w, h);
-    if (format == PictureFormat::Unknown || w == 0 || h == 0 || w > uint32_t(kLargestPictureSide) ||
-        h > uint32_t(kLargestPictureSide) || size > size_t(INT_MAX))
-        return {};
+    if (w == 0 || h == 0 || w > uint32_t(kLargestPictureSide) || h > uint32_t(kLargestPictureSide) ||
+        size > size_t(INT_MAX))
+        return PictureFormat::Unknown;
+    return format;
+}
+
+} // namespace
+
+Image decodePicture(const uint8_t* bytes, size_t size) {
+    const PictureFormat format = readableFormat(bytes, size);
+    if (format == PictureFormat::Png) {
+        Image img;
+        if (decodePlainPng(bytes, size, img)) return img;
+    }
+    return format == PictureFormat::Unknown ? Image{} : decodePictureInGeneral(bytes, size);
+}
+
+Image decodePictureInGeneral(const uint8_t* bytes, size_t size) {
+    const PictureFormat format = readableFormat(bytes, size);
+    if (format == PictureFormat::Unknown) return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
     SDL_Surface* s = nullptr;
     if (rw) s = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);

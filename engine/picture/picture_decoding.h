@@ -23,6 +23,9 @@ bool checkedPngSize(const uint8_t* bytes, size_t size, int& w, int& h);
 
 // RGBA rows from picture file bytes; empty when they are no PNG or JPEG we read.
 Image decodePicture(const uint8_t* bytes, size_t size);
+// The same through SDL_image alone, for every PNG and JPEG: what decodePicture's own reader of plain
+// PNGs is checked against.
+Image decodePictureInGeneral(const uint8_t* bytes, size_t size);
 inline Image decodePicture(const std::vector<uint8_t>& bytes) {
     return decodePicture(bytes.data(), bytes.size());
 }

@@ -19,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <set>
 #include <tuple>
 
@@ -32,6 +35,14 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 bool initSdl(bool headless) {
     static bool done = false;
     if (done) return true;
+#if defined(__GLIBC__)
+    // Pictures, their copies and their decoding buffers are megabytes each and come and go with the
+    // scenes. glibc raises its threshold for mapping an allocation of its own each time such a block is
+    // freed, after which blocks of that size come from the heaps of the threads that made them and stay
+    // resident when freed (about 50 MB over a round of the game at 1536 x 2048). A fixed threshold keeps
+    // them mapped, and their memory goes back to the system when they go.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -106,30 +117,28 @@ SdlRenderDevice::~SdlRenderDevice() {
 // A picture's pixels in the texture's order, with what the device keeps of them: made on a decoding
 // worker for a picture decoded ahead, so that its first draw only uploads them.
 struct TexturePixels {
-    std::vector<uint32_t> argb;
-    soft::AlphaRuns runs; // the software renderer's only
+    std::vector<uint8_t> bytes; // ARGB8888 words as they lie in memory: the decoded image's own bytes
+    soft::AlphaRuns runs;       // the software renderer's only
     bool opaque = false;
+    const uint32_t* argb() const { return reinterpret_cast<const uint32_t*>(bytes.data()); }
+    size_t count() const { return bytes.size() / 4; }
 };
 
 namespace {
 
 std::shared_ptr<TexturePixels> texturePixels(Image& img, bool software) {
     auto out = std::make_shared<TexturePixels>();
-    const size_t n = size_t(img.width) * size_t(img.height);
-    out->argb.resize(n);
-    // RGBA bytes to ARGB8888 words: red and blue change places.
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t p;
-        std::memcpy(&p, &img.rgba[i * 4], 4);
-        out->argb[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    }
-    img.rgba = {}; // the words replace the bytes
+    // RGBA bytes to ARGB8888 words in place (red and blue change places): a tablet-sized picture is not
+    // copied once more.
+    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) std::swap(img.rgba[i], img.rgba[i + 2]);
+    out->bytes = std::move(img.rgba);
+    img.rgba = {};
+    const uint32_t* argb = out->argb();
     if (software) {
-        out->runs.find(out->argb.data(), img.width, img.height, img.width);
+        out->runs.find(argb, img.width, img.height, img.width);
         out->opaque = out->runs.allOpaque();
     } else {
-        out->opaque =
-            std::all_of(out->argb.begin(), out->argb.end(), [](uint32_t p) { return (p >> 24) == 255; });
+        out->opaque = std::all_of(argb, argb + out->count(), [](uint32_t p) { return (p >> 24) == 255; });
     }
     return out;
 }
@@ -180,13 +189,14 @@ bool SdlRenderDevice::fill(SdlTexture* tex, int w, int h, TexturePixels& pixels)
         ENG_WARN("texture %dx%d cannot be created: %s", w, h, SDL_GetError());
         return false;
     }
-    SDL_UpdateTexture(t, nullptr, pixels.argb.data(), w * 4);
+    SDL_UpdateTexture(t, nullptr, pixels.argb(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     tex->tex = t;
     tex->runs = std::move(pixels.runs);
     tex->opaque = pixels.opaque;
     constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
-    if (software_ && pixels.argb.size() <= kMaxKeptTexels) tex->texels = std::move(pixels.argb);
+    if (software_ && pixels.count() <= kMaxKeptTexels)
+        tex->texels.assign(pixels.argb(), pixels.argb() + pixels.count());
     return true;
 }
 

@@ -55,6 +55,7 @@ class SdlRenderDevice : public RenderDevice {
     // Pictures are decoded on worker threads from their creation and uploaded when first drawn: the
     // frame that builds a scene does not decode its pictures one after another.
     void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    bool decodesAhead() const override { return decodeAhead_; }
     DecodeTiming decodeTiming() const {
         return decodeAhead_        ? DecodeTiming::Ahead
                : decodeOnFirstUse_ ? DecodeTiming::OnFirstUse

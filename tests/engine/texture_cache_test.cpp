@@ -1,5 +1,6 @@
-// The texture cache across scene changes: the pictures only the old scene showed are dropped with it,
-// those the new scene shows (or something else still holds) stay decoded once.
+// The texture cache across scene changes and within a scene: the pictures only the old scene showed are
+// dropped with it, those the new scene shows (or something else still holds) stay decoded once, and a
+// picture swapped out mid-scene goes once it has been idle for a while.
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/sprite.h"
@@ -42,5 +43,32 @@ TEST(TextureCache, ASceneChangeDropsWhatOnlyTheOldSceneShowed) {
     d.replaceScene(sceneShowing({}));
     engine.driver.frame();
     EXPECT_EQ(cache.size(), 0u);
+    d.reset();
+}
+
+// Within a scene: a picture a sprite swapped for another stays decoded for a while (a swap back finds
+// it), and goes once nothing but the cache has held it for that long.
+TEST(TextureCache, APictureSwappedOutGoesOnceIdleForAWhile) {
+    testsupport::HeadlessEngine engine;
+    auto& d = Director::instance();
+    auto& cache = d.textureCache();
+    cache.removeAllTextures();
+    auto scene = sceneShowing({"Main_Screenbg.png"});
+    auto sprite = Sprite::create("play-button.png");
+    scene->addChild(sprite);
+    d.runWithScene(scene);
+    engine.driver.frame();
+    ASSERT_EQ(cache.size(), 2u) << "needs the generated asset pack";
+    Texture* button = cache.addImage("play-button.png");
+
+    sprite->setTextureFile("multi_btn1.png");
+    for (int i = 0; i < 60; ++i) engine.driver.frame();
+    EXPECT_EQ(cache.size(), 3u) << "swapped out a second ago: still there";
+    sprite->setTextureFile("play-button.png");
+    EXPECT_EQ(sprite->texture(), button) << "swapped back: the same picture, not decoded again";
+
+    for (int i = 0; i < 200; ++i) engine.driver.frame();
+    EXPECT_EQ(cache.size(), 2u) << "the button swapped out for over two seconds is gone";
+    EXPECT_EQ(sprite->texture(), button);
     d.reset();
 }
