@@ -12,6 +12,7 @@
 #include "frame/effects.h"
 #include "frame/layout_rows.h"
 #include "menus/language_selection.h"
+#include "menus/menus_constants.h"
 #include "state/design.h"
 #include "state/globals.h"
 #include "state/sound_names.h"
@@ -74,7 +75,6 @@ float captionRoom(float captionX) {
     return 2 * (std::min(captionX - kCaptionPlate.left, kCaptionPlate.right - captionX) - kCaptionMargin);
 }
 
-constexpr eng::Vec2 kCentre{384, 512};
 constexpr float kCaptionStartX = 161; // card-local
 constexpr float kCaptionStartY = 84;  // card-local, times the vertical base scale
 constexpr eng::Vec2 kBackStart{-1500, 960};
@@ -86,7 +86,6 @@ constexpr eng::Vec2 kLanguagePlace{700, 960};
 // Window units added to the touch before the back and language tests: their regions sit this much lower.
 constexpr float kButtonTouchShift = 50;
 
-constexpr int kParticlesZ = 100;
 constexpr int kChosenCardZ = 20;
 constexpr float kElasticPeriod = 3;
 constexpr int kFirstCycleStep = 3;
@@ -152,11 +151,11 @@ void Hair_Style_Select_View::build() {
     }
 
     // Muted, the music stays silent.
-    if (music == 1) eng::AudioEngine::instance().setBackgroundMusicVolume(0.2f);
+    if (music == 1) eng::AudioEngine::instance().setBackgroundMusicVolume(menus::kMusicVolume);
 
     using S = Hair_Style_Select_View;
     static constexpr SpriteRow<S> kBackgroundRows[] = {
-        {&S::backgroundSprite, "backgroundSprite", "Hair_design_bg.png", kCentre},
+        {&S::backgroundSprite, "backgroundSprite", "Hair_design_bg.png", menus::kCentre},
     };
     // The buttons come in turning from their start places; the back button's touch region is a copy at
     // half its size behind it.
@@ -186,7 +185,7 @@ void Hair_Style_Select_View::build() {
     auto sparkles = eng::ParticleSystem::create("blue_particle.plist");
     sparkles->stopSystem();
     setBaseScale(sparkles.get());
-    sparkleParticles = addChild(sparkles, kParticlesZ);
+    sparkleParticles = addChild(sparkles, menus::kParticlesZ);
     sparkleParticles->setName("sparkleParticles");
 
     const float bx = baseScaleX(), by = baseScaleY();
@@ -195,12 +194,12 @@ void Hair_Style_Select_View::build() {
         std::snprintf(picture, sizeof picture, "style-%d.png", i + 1);
         eng::Sprite* card = styleCards[i] = addChild(eng::Sprite::create(picture));
         card->setName("styleCards" + std::to_string(i + 1));
-        card->setPosition(design(kCentre));
+        card->setPosition(design(menus::kCentre));
         card->setScale(0);
         // Half the card's size, behind it: the card's touch region.
         eng::Sprite* touchCard = styleTouchCards[i] = addChild(eng::Sprite::create(picture), -1);
         touchCard->setName("styleTouchCards" + std::to_string(i + 1));
-        touchCard->setPosition(design(kCentre));
+        touchCard->setPosition(design(menus::kCentre));
         touchCard->setScale(0);
         eng::Label* label = styleLabels[i] = card->addChild(labels[i], 1);
         label->setName("styleLabels" + std::to_string(i + 1));
@@ -336,7 +335,7 @@ void Hair_Style_Select_View::haid_hair_Style() {
     backButton->runAction(spinTo(1.0f, design(kBackExit)));
     languageButton->runAction(spinTo(1.0f, design(kLanguageStart)));
 
-    const eng::Vec2 centre = design(kCentre);
+    const eng::Vec2 centre = design(menus::kCentre);
     eng::Sprite* chosen = chosenCard();
     for (eng::Sprite* card : styleCards) {
         if (card == chosen) {

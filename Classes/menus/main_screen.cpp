@@ -14,6 +14,7 @@
 #include "frame/effects.h"
 #include "frame/layout_rows.h"
 #include "menus/language_selection.h"
+#include "menus/menus_constants.h"
 #include "frame/share_capture.h"
 #include "state/design.h"
 #include "state/globals.h"
@@ -45,7 +46,6 @@ enum PanelTag { kSettingTag = 1000, kSoundTag = 1002, kShareTag = 1003 };
 
 // Above everything of the title but the language popup, which covers the panel while it is open.
 constexpr int kPanelZ = LanguageSelection::kZOrder - 1;
-constexpr int kParticlesZ = 100;
 
 // The back key's second chance: the words near the bottom edge, over everything but the popup.
 constexpr const char* kQuitHintText = "press again to quit";
@@ -55,9 +55,9 @@ constexpr eng::Color4B kQuitHintBand{0, 0, 0, 170};
 constexpr eng::Vec2 kQuitHintPlace{384, 60};
 constexpr int kQuitHintZ = kPanelZ;
 
+// The title plays its music quietly (menus::kMusicVolume) under the voices; switching the sound on comes
+// back to it.
 constexpr const char* kTitleMusic = "mainscreen.mp3";
-// The title plays its music quietly under the voices; switching the sound on comes back to it.
-constexpr float kTitleMusicVolume = 0.2f;
 
 eng::ActionPtr wiggle() {
     return eng::sequence({eng::rotateBy(0.2f, -5), eng::rotateBy(0.2f, 10), eng::rotateBy(0.2f, -5)});
@@ -130,7 +130,7 @@ void Main_Screen::build() {
     if (music == 1) {
         auto& audio = eng::AudioEngine::instance();
         audio.playBackgroundMusic(kTitleMusic, true);
-        audio.setBackgroundMusicVolume(kTitleMusicVolume);
+        audio.setBackgroundMusicVolume(menus::kMusicVolume);
         schedule(&Main_Screen::idel_Sound, kIdlePromptSeconds);
     }
 
@@ -144,7 +144,7 @@ void Main_Screen::build() {
     auto particles = eng::ParticleSystem::create(particles::kPop);
     particles->stopSystem();
     setBaseScale(particles.get());
-    popParticles = addChild(particles, kParticlesZ);
+    popParticles = addChild(particles, menus::kParticlesZ);
     popParticles->setName("popParticles");
 
     create_SettingPanel();
@@ -419,7 +419,7 @@ void Main_Screen::toggleSound() {
         music = 1;
         // A title made muted (or music a muted play scene paused) has none running: it starts now.
         if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic(kTitleMusic, true);
-        audio.setBackgroundMusicVolume(kTitleMusicVolume);
+        audio.setBackgroundMusicVolume(menus::kMusicVolume);
         soundButton->setNormalImage("sound-on-button.png");
     }
     auto& settings = eng::UserDefault::instance();
