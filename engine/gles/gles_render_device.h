@@ -60,6 +60,7 @@ class GlesRenderDevice : public RenderDevice {
     // The surface changed size (a window resized, a host's surface changed).
     void setOutputSize(int w, int h);
     void setDecodeTiming(DecodeTiming t) { timing_ = t; }
+    bool decodesAhead() const override { return timing_ == DecodeTiming::Ahead; }
     // Draw calls since the device was made.
     uint64_t drawCalls() const { return drawCalls_; }
 

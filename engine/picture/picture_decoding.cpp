@@ -5,8 +5,12 @@
 #include <SDL_image.h>
 #include <libdeflate.h>
 #include <zlib.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -332,6 +336,20 @@ void PendingPicture::drop() {
     prepare_ = {};
     // A worker's result still on its way is let go with the future.
     decoding_ = {};
+}
+
+bool returnFreedMemory() {
+#if defined(__GLIBC__)
+    static std::atomic<bool> running{false};
+    if (running.exchange(true)) return false;
+    DecodePool::instance().run<void>([] {
+        malloc_trim(0);
+        running = false;
+    });
+    return true;
+#else
+    return false;
+#endif
 }
 
 } // namespace eng

@@ -30,6 +30,12 @@ inline Image decodePicture(const std::vector<uint8_t>& bytes) {
     return decodePicture(bytes.data(), bytes.size());
 }
 
+// Hands the free pages of every heap back to the system on a decoding thread, off the caller's frame:
+// for after pictures were dropped, whose blocks would otherwise stay resident in the heaps of the
+// threads that made them. False (nothing asked) while the last such call is still running, or where
+// the C library cannot.
+bool returnFreedMemory();
+
 // When a device decodes the pictures it is given.
 enum class DecodeTiming {
     AtCreation, // at once, on the calling thread

@@ -19,9 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <set>
 #include <tuple>
 
@@ -35,14 +32,6 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Verte
 bool initSdl(bool headless) {
     static bool done = false;
     if (done) return true;
-#if defined(__GLIBC__)
-    // Pictures, their copies and their decoding buffers are megabytes each and come and go with the
-    // scenes. glibc raises its threshold for mapping an allocation of its own each time such a block is
-    // freed, after which blocks of that size come from the heaps of the threads that made them and stay
-    // resident when freed (about 50 MB over a round of the game at 1536 x 2048). A fixed threshold keeps
-    // them mapped, and their memory goes back to the system when they go.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -450,6 +439,11 @@ void SdlRenderDevice::present() {
     sdlQueued_ = false;
     ++frame_;
     if (!scaled_.empty() || !turned_.empty()) dropStaleCopies();
+    // Once pictures of a few megabytes have gone (a scene's at its end, one it dropped as idle), the
+    // heaps' free pages go back to the system, on a decoding thread. Freed blocks stay in the heaps
+    // between times, where the next copies and decodings find them without faulting in fresh pages.
+    constexpr size_t kReturnAfterBytes = 4 << 20;
+    if (picturesFreed_ >= kReturnAfterBytes && returnFreedMemory()) picturesFreed_ = 0;
 }
 
 void SdlRenderDevice::reloadState() {

@@ -150,6 +150,7 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     for (Sighting& s : sightings_)
         if (std::get<0>(s.key) == tex) s = {};
     live_.erase(tex);
+    if (tex->tex && !tex->isTarget()) picturesFreed_ += size_t(tex->width()) * size_t(tex->height()) * 4;
     for (auto it = turned_.lower_bound({tex, 0, 0, 0, 0});
          it != turned_.end() && std::get<0>(it->first) == tex;) {
         turnedPixels_ -= it->second.pixels;

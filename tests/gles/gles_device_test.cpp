@@ -21,7 +21,8 @@ namespace {
 
 // Two triangles covering the box (x, y, w, h) in target pixels, in one colour, texture 0..1.
 std::vector<Vertex> quad(float x, float y, float w, float h, Color4B c) {
-    return {{{x, y + h}, c, {0, 1}}, {{x + w, y + h}, c, {1, 1}}, {{x + w, y}, c, {1, 0}}, {{x, y}, c, {0, 0}}};
+    return {
+        {{x, y + h}, c, {0, 1}}, {{x + w, y + h}, c, {1, 1}}, {{x + w, y}, c, {1, 0}}, {{x, y}, c, {0, 0}}};
 }
 const int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
@@ -61,7 +62,8 @@ TEST(GlesContexts, NoContextAndADesktopGlContextAreRefusedWithOneClearLine) {
     EGLDisplay display = eglGetCurrentDisplay();
     EGLConfig config = nullptr;
     EGLint found = 0;
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_NONE};
     if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(display, wanted, &config, 1, &found) || !found)
         GTEST_SKIP() << "EGL has no desktop OpenGL here";
     EGLint pbuffer[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
@@ -179,4 +181,13 @@ TEST_F(GlesDevice, PicturesAreDecodedOnceAndATextureMayOutliveItsDevice) {
     EXPECT_EQ(device->createTexture(eng::AssetBytes(std::vector<uint8_t>{1, 2, 3}), "broken.png"), nullptr);
     device.reset();
     pic = nullptr; // released after the device: forgotten, not deleted on a dead device
+}
+
+TEST_F(GlesDevice, SaysItDecodesAheadOnlyWhenItsPicturesDecodeOnWorkers) {
+    const std::pair<DecodeTiming, bool> cases[] = {
+        {DecodeTiming::AtCreation, false}, {DecodeTiming::OnFirstUse, false}, {DecodeTiming::Ahead, true}};
+    for (auto [timing, ahead] : cases) {
+        device->setDecodeTiming(timing);
+        EXPECT_EQ(device->decodesAhead(), ahead) << int(timing);
+    }
 }
