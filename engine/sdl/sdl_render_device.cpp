@@ -69,9 +69,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createForWindow(SDL_Window* wi
     return d;
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h, uint32_t screenFormat) {
     std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
-    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, kTextureFormat);
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                                 screenFormat ? screenFormat : kTextureFormat);
     if (!d->surface_) {
         ENG_ERROR("no surface for the headless renderer: %s", SDL_GetError());
         return nullptr;

@@ -31,7 +31,8 @@ class SdlRenderDevice : public RenderDevice {
     // A renderer for a window; software when forceSoftware or no accelerated renderer exists.
     static std::unique_ptr<SdlRenderDevice> createForWindow(SDL_Window* window, bool forceSoftware);
     // A software renderer drawing into a w x h RGBA surface.
-    static std::unique_ptr<SdlRenderDevice> createHeadless(int w, int h);
+    // The screen is ARGB unless another 32-bit format is asked for (an XRGB one, as many windows have).
+    static std::unique_ptr<SdlRenderDevice> createHeadless(int w, int h, uint32_t screenFormat = 0);
     ~SdlRenderDevice() override;
 
     RefPtr<Texture> createTexture(const AssetBytes& fileBytes, const std::string& name) override;

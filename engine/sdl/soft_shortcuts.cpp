@@ -334,9 +334,10 @@ bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs
                                      Color4B c, BlendMode b) {
     if (!shortcuts_ || target_ || b != BlendMode::Alpha || runs.empty() || SDL_RenderIsClipEnabled(renderer_))
         return false;
+    // An ARGB or an XRGB screen: straight alpha blending gives the colours without reading the screen's
+    // alpha, and an XRGB screen never shows the byte the blender leaves there.
     SDL_Surface* screen = screenPixels();
-    // An XRGB window surface is left to SDL, whose blitter treats its alpha byte its own way.
-    if (!screen || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!screen) return false;
     // Stretched, only what SDL is known to blend one way: tinted pictures (its modulating stretcher) and
     // opaque ones (copied). An untinted translucent one SDL blends by one rounding or the other depending
     // on the scale; it keeps its scaled copy. Over an edge SDL stretches into a scratch surface first.

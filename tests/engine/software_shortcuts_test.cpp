@@ -65,9 +65,11 @@ std::string particleFile(int blendDestination, float spinVariance, const char* p
 </dict></plist>)";
 }
 
-class SoftwareShortcuts : public ::testing::Test {
+// Each case runs on an ARGB screen (the offscreen device's) and an XRGB one (many windows'); on XRGB
+// the alpha byte is not shown and the comparison reads colours only.
+class SoftwareShortcuts : public ::testing::TestWithParam<uint32_t> {
   protected:
-    SoftwareShortcuts() : engine(240, 320) {
+    SoftwareShortcuts() : engine(240, 320, GetParam()) {
         setLogToStderr(false);
         dir = testsupport::freshDir("shortcuts");
         writePng(patterned(24, 20), dir + "spark.png");
@@ -117,7 +119,7 @@ class SoftwareShortcuts : public ::testing::Test {
 // The comparisons below hold the shortcuts to SDL's drawing exactly only where SDL's blitter rounds as
 // ours does; a blitter of some other rounding (a new SDL, another processor) must be told apart, not
 // passed or failed by chance.
-TEST_F(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
+TEST_P(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
     const testsupport::SdlBlender found = testsupport::sdlBlender();
     RecordProperty("sdl_blitter", testsupport::nameOf(found));
     EXPECT_NE(found, testsupport::SdlBlender::Unknown);
@@ -126,7 +128,7 @@ TEST_F(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
 #endif
 }
 
-TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
+TEST_P(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
     const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320, 120));
     sprite(backdrop, {120, 160}, 0);
     struct Case {
@@ -156,7 +158,7 @@ TEST_F(SoftwareShortcuts, ParticleCloudsLeaveTheRenderersPixels) {
     EXPECT_TRUE(drawnAsSdlDraws());
 }
 
-TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderersPixels) {
+TEST_P(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderersPixels) {
     const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(37, 22));
     const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(40, 30, 255));
     struct Case {
@@ -191,7 +193,7 @@ TEST_F(SoftwareShortcuts, TurnedMirroredTintedAndOpaquePicturesLeaveTheRenderers
 
 // Upright pictures blended straight into the screen run by run (clear runs skipped, opaque ones copied,
 // the rest blended as SDL's per-pixel or modulating blitter would), over pixels of every alpha.
-TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels) {
+TEST_P(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels) {
     const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320));
     sprite(backdrop, {120, 160}, 0);
     const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(60, 48));
@@ -225,7 +227,7 @@ TEST_F(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
         << "not blended directly";
 }
 
-TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
+TEST_P(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
     struct Case {
         Vec2 at;
         uint8_t opacity;
@@ -247,7 +249,7 @@ TEST_F(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne
         }
 }
 
-TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
+TEST_P(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
     const RefPtr<Texture> dotPicture = engine.device()->createTexture(patterned(34, 34));
     struct Case {
         float scale;
@@ -293,7 +295,7 @@ TEST_F(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
 // A picture that sways (the hair under the dryer: turning to 1, -2 and 1 degrees, then resting at 1 for
 // a while, every round) is turned as it is drawn at the angles it passes; only the angle it rests at is
 // copied, once, and the copy is found again every round. A picture held at a new angle is copied once.
-TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
+TEST_P(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
     const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(90, 160));
     Sprite* hair = sprite(pattern, {120, 160}, 0);
     hair->setRotation(1);
@@ -311,3 +313,11 @@ TEST_F(SoftwareShortcuts, ASwayingPictureIsCopiedOnlyWhereItRests) {
     EXPECT_TRUE(drawnAsSdlDraws());
     EXPECT_EQ(engine.device()->turnedCopiesMade(), before + 2) << "the held angle's copy was not kept";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SoftwareShortcuts,
+                         ::testing::Values(uint32_t(SDL_PIXELFORMAT_ARGB8888),
+                                           uint32_t(SDL_PIXELFORMAT_RGB888)),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == SDL_PIXELFORMAT_RGB888 ? std::string("XRGB")
+                                                                         : std::string("ARGB");
+                         });

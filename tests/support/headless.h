@@ -33,14 +33,15 @@ inline std::string freshDir(const std::string& name) {
 
 class HeadlessEngine {
   public:
-    explicit HeadlessEngine(int w = 768, int h = 1024) {
+    // screenFormat: the headless screen's SDL pixel format (0: the device's own, ARGB).
+    explicit HeadlessEngine(int w = 768, int h = 1024, uint32_t screenFormat = 0) {
         // A bench run from its build directory finds the pack without the environment.
 #ifdef SOLVANE_BENCH_ASSETS
         setenv("SOLVANE_ASSETS", SOLVANE_BENCH_ASSETS, 0);
 #endif
         eng::initSdl(true);
         eng::setTextRenderer(&eng::sdlTextRenderer());
-        device_ = eng::SdlRenderDevice::createHeadless(w, h);
+        device_ = eng::SdlRenderDevice::createHeadless(w, h, screenFormat);
         resetDirector();
         eng::AudioEngine::instance().init();
         eng::AudioEngine::instance().setRecording(true);
