@@ -71,10 +71,15 @@ class RenderDevice {
     // Triangles with indices; texture may be null for flat colour.
     virtual void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices,
                                int indexCount, BlendMode blend) = 0;
-    // Pixels of a target texture, rows top to bottom.
-    virtual Image readPixels(Texture* target) = 0;
-    // The same into an image whose memory is reused when it already has the size.
-    virtual void readPixelsInto(Texture* target, Image& out) { out = readPixels(target); }
+    // Pixels of a target texture (null: the screen), rows top to bottom, into an image whose memory is
+    // reused when it already has the size.
+    virtual void readPixelsInto(Texture* target, Image& out) = 0;
+    // The same into a new image.
+    Image readPixels(Texture* target) {
+        Image img;
+        readPixelsInto(target, img);
+        return img;
+    }
     // Pixels of the screen as last drawn.
     virtual Image readScreen() = 0;
     // Size of the screen in pixels.

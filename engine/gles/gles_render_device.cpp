@@ -588,12 +588,6 @@ void GlesRenderDevice::send(const Batch& batch) {
 
 // --- read-back and present ---------------------------------------------------------------------------
 
-Image GlesRenderDevice::readPixels(Texture* target) {
-    Image img;
-    readPixelsInto(target, img);
-    return img;
-}
-
 void GlesRenderDevice::readPixelsInto(Texture* target, Image& img) {
     flush();
     const int w = target ? target->width() : width_, h = target ? target->height() : height_;

@@ -46,7 +46,6 @@ class GlesRenderDevice : public RenderDevice {
     void clear(Color4B c) override;
     void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) override;
-    Image readPixels(Texture* target) override;
     void readPixelsInto(Texture* target, Image& out) override;
     Image readScreen() override;
     Size outputSize() const override { return {float(width_), float(height_)}; }

@@ -386,12 +386,6 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
     sdlDrew();
 }
 
-Image SdlRenderDevice::readPixels(Texture* target) {
-    Image img;
-    readPixelsInto(target, img);
-    return img;
-}
-
 void SdlRenderDevice::readPixelsInto(Texture* target, Image& img) {
     flushStamps();
     if (!target) clearIfPending();

@@ -43,7 +43,6 @@ class SdlRenderDevice : public RenderDevice {
     void clear(Color4B c) override;
     void drawTriangles(Texture* tex, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) override;
-    Image readPixels(Texture* target) override;
     void readPixelsInto(Texture* target, Image& out) override;
     Image readScreen() override;
     Size outputSize() const override;

@@ -41,6 +41,15 @@ void spit(const std::string& path, const std::string& text) {
     f << text;
 }
 
+// Writes text as a recording at path, expects the reader to refuse it and gives its reason.
+std::string refusal(const std::string& path, const std::string& text) {
+    spit(path, text);
+    Recording got;
+    std::string error;
+    EXPECT_FALSE(readRecording(path, got, error));
+    return error;
+}
+
 // A line as the writer forms it: the payload, a tab, its CRC-32.
 std::string signedLine(const std::string& payload) {
     char crc[16];
@@ -134,10 +143,7 @@ TEST(Recording, CutAtAnyByteReplaysUpToTheCut) {
         ASSERT_EQ(got.events.size(), std::min(lines, want.events.size()));
         expectSameEvents(got.events, {want.events.begin(), want.events.begin() + long(got.events.size())});
     }
-    spit(path, whole.substr(0, headerEnd / 2));
-    Recording got;
-    std::string error;
-    EXPECT_FALSE(readRecording(path, got, error));
+    const std::string error = refusal(path, whole.substr(0, headerEnd / 2));
     EXPECT_NE(error.find("header"), std::string::npos) << error;
 }
 
@@ -180,10 +186,7 @@ TEST(Recording, DamageIsRefusedWithItsLine) {
     const std::string path = scratch("damaged.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        spit(path, c.text);
-        Recording got;
-        std::string error;
-        EXPECT_FALSE(readRecording(path, got, error));
+        const std::string error = refusal(path, c.text);
         EXPECT_NE(error.find("damaged at line " + std::to_string(c.line) + ":"), std::string::npos) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
@@ -249,10 +252,7 @@ TEST(Recording, ARecordingBeyondItsBoundsIsRefused) {
     const std::string path = scratch("stretched.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        spit(path, c.text);
-        Recording got;
-        std::string error;
-        EXPECT_FALSE(readRecording(path, got, error));
+        const std::string error = refusal(path, c.text);
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
     // The bound itself is taken.

@@ -64,7 +64,7 @@ class NullRenderDevice : public eng::RenderDevice {
         vertices.assign(v, v + vertexCount);
         indices.assign(idx, idx + indexCount);
     }
-    eng::Image readPixels(eng::Texture*) override { return {}; }
+    void readPixelsInto(eng::Texture*, eng::Image& out) override { out = {}; }
     eng::Image readScreen() override { return {}; }
     eng::Size outputSize() const override { return output_; }
     void present() override {}
