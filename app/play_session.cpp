@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/trace.h"
 #include "frame_stats.h"
+#include "memory_peak.h"
 #include "recording.h"
 #include "shots.h"
 #include "state_hash.h"
@@ -102,6 +103,7 @@ class Session {
     RecordingWriter writer_;
     bool recording_ = false;
     FrameStats stats_;
+    MemoryPeak memory_;
     Shots shots_;
     int sink_ = 0;
 };
@@ -137,7 +139,10 @@ bool Session::start() {
     if (o_.stats || !o_.statsJson.empty()) {
         platform_.setFrameObserver([this](const eng::FrameTimes& t) {
             auto* scene = eng::Director::instance().runningScene();
-            stats_.add(scene ? scene->name() : std::string("-"), t);
+            static const std::string kNoScene = "-";
+            const std::string& name = scene ? scene->name() : kNoScene;
+            stats_.add(name, t);
+            memory_.sample(platform_.device(), name);
         });
     }
     return true;
@@ -206,6 +211,7 @@ void Session::finish() {
         std::string table = stats_.table();
         std::fputs(table.c_str(), stdout);
         std::fflush(stdout);
+        if (const std::string peak = memory_.line(); !peak.empty()) ENG_LOG("memory: %s", peak.c_str());
     }
     if (!o_.statsJson.empty() && !writeFile(o_.statsJson, stats_.json()))
         ENG_ERROR("stats: %s not written", o_.statsJson.c_str());

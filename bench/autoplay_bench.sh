@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole road autoplayed, measured: the frame-time tables at 768 x 1024 and 1536 x 2048 headless
-# (SDL's software renderer, every frame drawn, no waiting) with their peak memory, the cold start (exec
+# (SDL's software renderer, every frame drawn, no waiting) with their peak memory and the player's own
+# account of it (screen, pictures, copies, targets, heap at its peak frame), the cold start (exec
 # to the end of the first frame), the same autoplay in a window with SDL's OpenGL and software
 # renderers where a display exists (real time), the real-time factor of --fast, and the peak memory of
 # --autoplay STYLES --repeat 20 in one process with the memory after every round. At the end every
@@ -36,6 +37,8 @@ for size in 768x1024 1536x2048; do
   grep -E "picture copies kept" "$work/log-$size" | head -1 | sed 's/^.*solvane: //'
   grep -E "state hash" "$work/log-$size" | sed 's/^.*solvane: //'
   echo "peak resident $(peak_mb "$work/time-$size") MB, cpu $(cpu_per_frame "$work/time-$size" "$work/stats-$size") ms a frame"
+  # Where the memory was at the frame the player saw its highest resident memory.
+  grep -E "memory: peak resident" "$work/log-$size" | sed 's/^.*memory: /at the frame of the /'
   echo
 done
 

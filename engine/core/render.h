@@ -11,6 +11,7 @@
 #include "geometry.h"
 #include "ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,15 @@ class RenderDevice {
     // its first draw spares that draw the wait; false where pictures are decoded on the spot or when
     // first drawn.
     virtual bool decodesAhead() const { return false; }
+    // What the device holds of pictures, in bytes; zeros where a backend does not count them.
+    struct Memory {
+        size_t screen = 0;   // the screen's own pixels, where the device keeps them
+        size_t pictures = 0; // decoded pictures in textures, with what is kept beside them
+        size_t waiting = 0;  // pictures decoded ahead (or decoding) that no draw has taken yet
+        size_t scaledCopies = 0, turnedCopies = 0;
+        size_t targets = 0; // render targets
+    };
+    virtual Memory memoryUse() const { return {}; }
 };
 
 } // namespace eng

@@ -93,6 +93,15 @@ class DecodePool {
 
   private:
     explicit DecodePool(int threads) {
+#if defined(__GLIBC__)
+        // Every thread allocates from the one heap: a picture decoded here is freed on the main thread
+        // once uploaded, and its block is then found by the main thread's next copies and uploads (and
+        // by the next decoding). With a heap per worker, each worker's heap would keep the pages of the
+        // largest pictures it decoded resident beside the main heap's own (7 to 18 MB of a whole
+        // autoplay's peak at 1536 x 2048, side by side). The workers take the heap's lock for a few
+        // large blocks per picture, not per pixel row.
+        mallopt(M_ARENA_MAX, 1);
+#endif
         for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
     }
     void work() {

@@ -55,6 +55,8 @@ class PendingPicture {
     // wait (the caller decodes it at once).
     bool start(const AssetBytes& bytes, DecodeTiming timing, int& w, int& h, Prepare prepare = {});
     bool waiting() const { return !bytes_.empty() || decoding_.valid(); }
+    // Decoding (or decoded) on a worker, its pixels held until taken.
+    bool decodingAhead() const { return decoding_.valid(); }
     // The pixels: a worker's result (waiting for it if needed) or decoded now, and what the preparation
     // gave (null without one, or when broken). Empty when broken.
     Image take(std::shared_ptr<void>* prepared = nullptr);

@@ -441,6 +441,23 @@ void SdlRenderDevice::present() {
     if (picturesFreed_ >= kReturnAfterBytes && returnFreedMemory()) picturesFreed_ = 0;
 }
 
+RenderDevice::Memory SdlRenderDevice::memoryUse() const {
+    Memory m;
+    if (surface_) m.screen = size_t(surface_->pitch) * size_t(surface_->h);
+    for (const SdlTexture* t : live_) {
+        const size_t bytes = size_t(t->width()) * size_t(t->height()) * 4;
+        if (t->isTarget())
+            m.targets += bytes;
+        else if (t->tex)
+            m.pictures += bytes + t->texels.size() * sizeof(uint32_t);
+        else if (t->pending.decodingAhead())
+            m.waiting += bytes;
+    }
+    m.scaledCopies = scaledPixels_ * 4;
+    m.turnedCopies = turnedPixels_ * 4;
+    return m;
+}
+
 void SdlRenderDevice::reloadState() {
     flushStamps();
     // SDL keeps textures across a renderer reset; only the target binding and draw state are lost.

@@ -48,6 +48,7 @@ class SdlRenderDevice : public RenderDevice {
     Size outputSize() const override;
     void present() override;
     void reloadState() override;
+    Memory memoryUse() const override;
 
     // Pictures are decoded when first drawn instead of when created (a run that draws nothing decodes
     // nothing); their size comes from the file, whose chunks are checked at creation all the same.

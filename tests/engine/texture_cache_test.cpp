@@ -3,6 +3,7 @@
 // picture swapped out mid-scene goes once it has been idle for a while.
 #include "core/director.h"
 #include "core/layer.h"
+#include "core/render_texture.h"
 #include "core/sprite.h"
 #include "support/headless.h"
 #include "support/pack.h"
@@ -70,5 +71,46 @@ TEST(TextureCache, APictureSwappedOutGoesOnceIdleForAWhile) {
     for (int i = 0; i < 200; ++i) engine.driver.frame();
     EXPECT_EQ(cache.size(), 2u) << "the button swapped out for over two seconds is gone";
     EXPECT_EQ(sprite->texture(), button);
+    d.reset();
+}
+
+// What the software device says its pictures take: a picture decoded ahead counts as such until its
+// first draw uploads it, then as a picture; a render target as a target; each goes from the count with
+// its texture.
+TEST(TextureCache, TheDeviceCountsWhatItsPicturesAndTargetsTake) {
+    testsupport::HeadlessEngine engine;
+    auto& d = Director::instance();
+    auto& cache = d.textureCache();
+    cache.removeAllTextures();
+    engine.device()->setDecodeAhead(true);
+    const RenderDevice::Memory before = engine.device()->memoryUse();
+    EXPECT_EQ(before.screen, size_t(768) * 1024 * 4);
+
+    auto sprite = Sprite::create("Main_Screenbg.png");
+    ASSERT_TRUE(sprite->texture()) << "needs the generated asset pack";
+    const size_t bytes = size_t(sprite->texture()->width()) * size_t(sprite->texture()->height()) * 4;
+    RenderDevice::Memory m = engine.device()->memoryUse();
+    EXPECT_EQ(m.waiting - before.waiting, bytes) << "decoding ahead, not drawn yet";
+    EXPECT_EQ(m.pictures, before.pictures);
+
+    auto scene = Scene::create();
+    scene->addChild(sprite);
+    auto target = RenderTexture::create(64, 32);
+    d.runWithScene(scene);
+    engine.driver.frame();
+    m = engine.device()->memoryUse();
+    EXPECT_EQ(m.waiting, before.waiting) << "uploaded at its first draw";
+    EXPECT_EQ(m.pictures - before.pictures, bytes);
+    EXPECT_EQ(m.targets - before.targets, size_t(64) * 32 * 4);
+
+    target = nullptr;
+    d.replaceScene(Scene::create());
+    sprite = nullptr;
+    scene = nullptr;
+    engine.driver.frame();
+    m = engine.device()->memoryUse();
+    EXPECT_EQ(m.pictures, before.pictures);
+    EXPECT_EQ(m.targets, before.targets);
+    engine.device()->setDecodeAhead(false);
     d.reset();
 }
