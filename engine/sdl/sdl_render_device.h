@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -98,6 +99,10 @@ class SdlRenderDevice : public RenderDevice {
     static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
     const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
+    // A picture turned as SDL turns it (soft::Turn) on the rectangle at, blended straight into the
+    // screen's pixels without a turned surface made and freed; false when it must go through SDL.
+    bool blitTurnedIntoScreen(SdlTexture* tex, const SDL_FRect& at, double angle, int flip, Color4B c,
+                              BlendMode b);
     bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
     // Small stretched pictures drawn into a target one after another (a trace's dots) are kept and
     // blended together into the target's pixels when anything else happens.

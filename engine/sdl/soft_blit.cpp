@@ -2,6 +2,7 @@
 #include "soft_blit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -160,6 +161,92 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
             i += n;
             posX += uint32_t(n) * incX;
             ++run;
+        }
+    }
+}
+
+bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH) {
+    // The renderer cuts the rectangle to whole pixels and turns about the middle of its uncut size.
+    cornerX_ = int(x), cornerY_ = int(y), w_ = int(w), h_ = int(h);
+    if (w_ <= 0 || h_ <= 0 || texW <= 0 || texH <= 0 || !std::isfinite(angle)) return false;
+    const int quarters = int(angle / 90);
+    if (quarters == angle / 90) return false; // turned by whole quarters, another way
+    const double cx = w / 2.0f, cy = h / 2.0f;
+    const double rad = angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+    // The box round the turned centres of the corner pixels.
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const double px : {0.5 - cx, w_ - 0.5 - cx})
+        for (const double py : {0.5 - cy, h_ - 0.5 - cy}) {
+            const double tx = px * cs - py * sn + cx, ty = px * sn + py * cs + cy;
+            x0 = std::min(x0, tx), x1 = std::max(x1, tx), y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+        }
+    offsetX_ = int(std::floor(x0)), offsetY_ = int(std::floor(y0));
+    boxW_ = int(std::ceil(x1)) - offsetX_, boxH_ = int(std::ceil(y1)) - offsetY_;
+    if (boxW_ <= 0 || boxH_ <= 0) return false;
+    // Box pixels go back into the picture by the opposite turn.
+    isin_ = int(-sn * 65536.0), icos_ = int(cs * 65536.0);
+    centreX_ = int(cx * 65536.0), centreY_ = int(cy * 65536.0);
+    halfW_ = cx, halfH_ = cy;
+    flipX_ = (flip & 1) != 0, flipY_ = (flip & 2) != 0;
+    incX_ = stretchStep(texW, w_), incY_ = stretchStep(texH, h_);
+    return true;
+}
+
+void Turn::start(int row, int& sx, int& sy) const {
+    constexpr int kHalf = 1 << 15;
+    const double fromX = offsetX_ + 0.5 - halfW_, fromY = offsetY_ + row + 0.5 - halfH_;
+    sx = int((icos_ * fromX - isin_ * fromY) + centreX_ - kHalf);
+    sy = int((isin_ * fromX + icos_ * fromY) + centreY_ - kHalf);
+}
+
+void Turn::span(int row, int& from, int& to) const {
+    int sx0, sy0;
+    start(row, sx0, sy0);
+    auto inside = [&](int x) {
+        return unsigned((sx0 + x * icos_) >> 16) < unsigned(w_) &&
+               unsigned((sy0 + x * isin_) >> 16) < unsigned(h_);
+    };
+    // The pixels inside the picture lie in one run along a row: the row crosses it once.
+    from = 0, to = boxW_;
+    while (from < to && !inside(from)) ++from;
+    while (to > from && !inside(to - 1)) --to;
+}
+
+void Turn::texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint32_t* out) const {
+    int sx, sy;
+    start(row, sx, sy);
+    sx += x * icos_, sy += x * isin_;
+    for (int k = 0; k < n; ++k, sx += icos_, sy += isin_) {
+        int dx = sx >> 16, dy = sy >> 16;
+        if (flipX_) dx = w_ - 1 - dx;
+        if (flipY_) dy = h_ - 1 - dy;
+        const uint32_t tx = (incX_ / 2 + uint32_t(dx) * incX_) >> 16,
+                       ty = (incY_ / 2 + uint32_t(dy) * incY_) >> 16;
+        out[k] = pixels[size_t(ty) * size_t(pitch) + tx];
+    }
+}
+
+void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const Turn& turn, Color4B colour) {
+    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
+    uint32_t gathered[256];
+    const int top = std::max(0, -turn.boxY()),
+              bottom = std::min(turn.boxHeight(), dst.targetHeight - turn.boxY());
+    const int left = std::max(0, -turn.boxX()),
+              right = std::min(turn.boxWidth(), dst.targetWidth - turn.boxX());
+    for (int row = top; row < bottom; ++row) {
+        int from, to;
+        turn.span(row, from, to);
+        from = std::max(from, left), to = std::min(to, right);
+        uint32_t* into = dst.pixels + size_t(turn.boxY() + row - dst.originY) * size_t(dst.pitch) +
+                         ptrdiff_t(turn.boxX() - dst.originX);
+        for (int x = from; x < to;) {
+            const int n = std::min(int(std::size(gathered)), to - x);
+            turn.texels(pixels, pitch, row, x, n, gathered);
+            if (tinted)
+                blendSpan(into + x, gathered, n, colour, BlendMode::Alpha);
+            else
+                blendPixelAlpha(into + x, gathered, n);
+            x += n;
         }
     }
 }
