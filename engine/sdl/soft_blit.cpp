@@ -130,12 +130,24 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     const bool tinted = !(colour == Color4B{255, 255, 255, 255});
     const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
     uint32_t gathered[64];
+    // An opaque picture's row depends on its texels alone: a row stretched from the same texel row as
+    // the one above (every other row of a picture drawn at twice its size) is that row again.
+    const bool rowsRepeat = runs.allOpaque() && !tinted;
+    const uint32_t* rowAbove = nullptr;
+    int syAbove = -1;
     uint32_t posY = incY / 2;
     for (int j = 0; j < h; ++j, posY += incY) {
         const int sy = int(posY >> 16);
         const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
         uint32_t* out =
             dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        if (rowsRepeat) {
+            if (sy == syAbove) {
+                std::memcpy(out, rowAbove, size_t(w) * sizeof(uint32_t));
+                continue;
+            }
+            rowAbove = out, syAbove = sy;
+        }
         const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
         uint32_t posX = incX / 2;
         for (int i = 0; i < w && run != end;) {
