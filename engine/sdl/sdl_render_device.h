@@ -160,6 +160,7 @@ class SdlRenderDevice : public RenderDevice {
     };
     std::array<Sighting, 1024> sightings_{};
     bool heldStill(const TurnedKey& key);
+    soft::Turn turn_; // planned anew for each turned draw, its tables' room kept
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;

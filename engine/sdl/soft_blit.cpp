@@ -199,8 +199,15 @@ bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int 
     isin_ = int(-sn * 65536.0), icos_ = int(cs * 65536.0);
     centreX_ = int(cx * 65536.0), centreY_ = int(cy * 65536.0);
     halfW_ = cx, halfH_ = cy;
-    flipX_ = (flip & 1) != 0, flipY_ = (flip & 2) != 0;
-    incX_ = stretchStep(texW, w_), incY_ = stretchStep(texH, h_);
+    // The stretch's nearest texels, stepped in 16.16 from half a step, and the mirroring.
+    auto table = [](std::vector<uint32_t>& into, int texels, int n, bool mirrored) {
+        const uint32_t step = stretchStep(texels, n);
+        into.resize(size_t(n));
+        uint32_t pos = step / 2;
+        for (int i = 0; i < n; ++i, pos += step) into[size_t(mirrored ? n - 1 - i : i)] = pos >> 16;
+    };
+    table(columns_, texW, w_, (flip & 1) != 0);
+    table(rows_, texH, h_, (flip & 2) != 0);
     return true;
 }
 
@@ -228,19 +235,15 @@ void Turn::texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint
     int sx, sy;
     start(row, sx, sy);
     sx += x * icos_, sy += x * isin_;
-    for (int k = 0; k < n; ++k, sx += icos_, sy += isin_) {
-        int dx = sx >> 16, dy = sy >> 16;
-        if (flipX_) dx = w_ - 1 - dx;
-        if (flipY_) dy = h_ - 1 - dy;
-        const uint32_t tx = (incX_ / 2 + uint32_t(dx) * incX_) >> 16,
-                       ty = (incY_ / 2 + uint32_t(dy) * incY_) >> 16;
-        out[k] = pixels[size_t(ty) * size_t(pitch) + tx];
-    }
+    const uint32_t* columns = columns_.data();
+    const uint32_t* rows = rows_.data();
+    for (int k = 0; k < n; ++k, sx += icos_, sy += isin_)
+        out[k] = pixels[size_t(rows[sy >> 16]) * size_t(pitch) + columns[sx >> 16]];
 }
 
 void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const Turn& turn, Color4B colour) {
     const bool tinted = !(colour == Color4B{255, 255, 255, 255});
-    uint32_t gathered[256];
+    uint32_t gathered[64]; // short enough that a translucent edge blends few opaque texels with it
     const int top = std::max(0, -turn.boxY()),
               bottom = std::min(turn.boxHeight(), dst.targetHeight - turn.boxY());
     const int left = std::max(0, -turn.boxX()),
@@ -254,8 +257,12 @@ void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const T
         for (int x = from; x < to;) {
             const int n = std::min(int(std::size(gathered)), to - x);
             turn.texels(pixels, pitch, row, x, n, gathered);
+            uint32_t alphas = 0xff000000u;
+            for (int k = 0; k < n; ++k) alphas &= gathered[k];
             if (tinted)
                 blendSpan(into + x, gathered, n, colour, BlendMode::Alpha);
+            else if (alphas == 0xff000000u) // opaque texels replace the pixels
+                std::memcpy(into + x, gathered, size_t(n) * sizeof(uint32_t));
             else
                 blendPixelAlpha(into + x, gathered, n);
             x += n;

@@ -45,7 +45,8 @@ class AlphaRuns {
 class Turn {
   public:
     // False where the renderer takes other paths (an angle of a whole multiple of 90 degrees) or where
-    // nothing shows.
+    // nothing shows. A Turn planned again keeps its tables' room: a picture turning every frame plans
+    // without allocating.
     bool plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH);
     int boxX() const { return cornerX_ + offsetX_; } // on the target
     int boxY() const { return cornerY_ + offsetY_; }
@@ -64,10 +65,10 @@ class Turn {
     void start(int row, int& sx, int& sy) const;
     int cornerX_ = 0, cornerY_ = 0, offsetX_ = 0, offsetY_ = 0, boxW_ = 0, boxH_ = 0;
     int w_ = 0, h_ = 0; // the stretched picture
-    bool flipX_ = false, flipY_ = false;
     int isin_ = 0, icos_ = 0, centreX_ = 0, centreY_ = 0;
     double halfW_ = 0, halfH_ = 0;
-    uint32_t incX_ = 0, incY_ = 0; // the stretch's steps through the texels
+    // The texel column and row of each column and row of the stretched picture, mirrored as drawn.
+    std::vector<uint32_t> columns_, rows_;
 };
 
 // The turned picture blended (Alpha) into the area's target, clipped to it, as the renderer blends its

@@ -207,7 +207,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
 
     // The turned box as SDL turns it, here where the turn is known (soft::Turn), else by SDL into a
     // target with a margin for its rounding, read back.
-    soft::Turn turn;
+    soft::Turn& turn = turn_;
     void* texels = nullptr;
     int texelPitch = 0;
     const bool ownTurn = stretchesNearest(tex) &&
@@ -373,7 +373,7 @@ bool SdlRenderDevice::blitTurnedIntoScreen(SdlTexture* tex, const SDL_FRect& at,
         SDL_RenderIsClipEnabled(renderer_))
         return false;
     SDL_Surface* screen = screenPixels();
-    soft::Turn turn;
+    soft::Turn& turn = turn_;
     if (!screen || !turn.plan(at.x, at.y, at.w, at.h, angle, flip, tex->width(), tex->height())) return false;
     void* pixels = nullptr;
     int pitch = 0;
