@@ -180,7 +180,7 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
 bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH) {
     // The renderer cuts the rectangle to whole pixels and turns about the middle of its uncut size.
     cornerX_ = int(x), cornerY_ = int(y), w_ = int(w), h_ = int(h);
-    if (w_ <= 0 || h_ <= 0 || texW <= 0 || texH <= 0 || !std::isfinite(angle)) return false;
+    if (w_ <= 0 || h_ <= 0 || texW <= 0 || texH <= 0 || !(std::fabs(angle) < 1e6)) return false;
     const int quarters = int(angle / 90);
     if (quarters == angle / 90) return false; // turned by whole quarters, another way
     const double cx = w / 2.0f, cy = h / 2.0f;
@@ -194,7 +194,9 @@ bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int 
         }
     offsetX_ = int(std::floor(x0)), offsetY_ = int(std::floor(y0));
     boxW_ = int(std::ceil(x1)) - offsetX_, boxH_ = int(std::ceil(y1)) - offsetY_;
-    if (boxW_ <= 0 || boxH_ <= 0) return false;
+    // Steps along a row stay within 32 bits on boxes up to this size, far beyond any screen.
+    constexpr int kLargestBox = 1 << 14;
+    if (boxW_ <= 0 || boxH_ <= 0 || boxW_ > kLargestBox || boxH_ > kLargestBox) return false;
     // Box pixels go back into the picture by the opposite turn.
     isin_ = int(-sn * 65536.0), icos_ = int(cs * 65536.0);
     centreX_ = int(cx * 65536.0), centreY_ = int(cy * 65536.0);
@@ -258,7 +260,8 @@ void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const T
             const int n = std::min(int(std::size(gathered)), to - x);
             turn.texels(pixels, pitch, row, x, n, gathered);
             uint32_t alphas = 0xff000000u;
-            for (int k = 0; k < n; ++k) alphas &= gathered[k];
+            if (!tinted)
+                for (int k = 0; k < n; ++k) alphas &= gathered[k];
             if (tinted)
                 blendSpan(into + x, gathered, n, colour, BlendMode::Alpha);
             else if (alphas == 0xff000000u) // opaque texels replace the pixels

@@ -44,9 +44,9 @@ class AlphaRuns {
 // rectangle plus the box's offset; those without a texel are clear.
 class Turn {
   public:
-    // False where the renderer takes other paths (an angle of a whole multiple of 90 degrees) or where
-    // nothing shows. A Turn planned again keeps its tables' room: a picture turning every frame plans
-    // without allocating.
+    // False where the renderer takes other paths (an angle of a whole multiple of 90 degrees), where
+    // nothing shows and for boxes larger than any screen. A Turn planned again keeps its tables' room: a
+    // picture turning every frame plans without allocating.
     bool plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH);
     int boxX() const { return cornerX_ + offsetX_; } // on the target
     int boxY() const { return cornerY_ + offsetY_; }
@@ -61,7 +61,8 @@ class Turn {
     void texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint32_t* out) const;
 
   private:
-    // Where a box row's first pixel falls in the stretched picture, and the step along the row.
+    // Where a box row's first pixel falls in the stretched picture, in 16.16; each pixel along the row
+    // steps by (icos_, isin_).
     void start(int row, int& sx, int& sy) const;
     int cornerX_ = 0, cornerY_ = 0, offsetX_ = 0, offsetY_ = 0, boxW_ = 0, boxH_ = 0;
     int w_ = 0, h_ = 0; // the stretched picture
