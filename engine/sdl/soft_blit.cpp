@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -238,9 +239,19 @@ void Turn::texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint
     start(row, sx, sy);
     sx += x * icos_, sy += x * isin_;
     const uint32_t* columns = columns_.data();
-    const uint32_t* rows = rows_.data();
-    for (int k = 0; k < n; ++k, sx += icos_, sy += isin_)
-        out[k] = pixels[size_t(rows[sy >> 16]) * size_t(pitch) + columns[sx >> 16]];
+    // Along a row of a slightly turned box the picture's row changes only every so many pixels: each
+    // stretch of pixels on one of its rows is read from that row.
+    for (int k = 0; k < n;) {
+        const int rowNow = sy >> 16;
+        int same = n - k;
+        if (isin_ > 0)
+            same = std::min(same, int(((int64_t(rowNow + 1) << 16) - sy + isin_ - 1) / isin_));
+        else if (isin_ < 0)
+            same = std::min(same, int((int64_t(sy) - (int64_t(rowNow) << 16)) / -isin_ + 1));
+        const uint32_t* row = pixels + size_t(rows_[size_t(rowNow)]) * size_t(pitch);
+        for (const int end = k + same; k < end; ++k, sx += icos_) out[k] = row[columns[sx >> 16]];
+        sy += same * isin_;
+    }
 }
 
 void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const Turn& turn, Color4B colour) {
