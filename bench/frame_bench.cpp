@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -92,3 +94,31 @@ static void BM_UpdateOnly(benchmark::State& state) {
     for (auto _ : state) Director::instance().mainLoop(1.0f / 60, false);
 }
 BENCHMARK(BM_UpdateOnly)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// A hair-sized picture (490 x 980, opaque inside, translucent edges) drawn at twice its size on a
+// 1536 x 2048 screen, its angle changing every frame as under the dryer's sway: turned straight into the
+// screen (shortcuts on) or by SDL into a fresh turned surface per draw (off, the renderer's own way).
+static void BM_SwayingPicture(benchmark::State& state) {
+    const bool shortcuts = state.range(0) != 0;
+    World world(1536, 2048, 0, false, 0);
+    Image pic{490, 980, std::vector<uint8_t>(size_t(490) * 980 * 4)};
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            uint8_t* p = &pic.rgba[(size_t(y) * pic.width + x) * 4];
+            const int edge = std::min({x, y, pic.width - 1 - x, pic.height - 1 - y});
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 90, p[3] = uint8_t(edge >= 20 ? 255 : edge * 12);
+        }
+    RefPtr<Texture> tex = world.engine.device()->createTexture(pic);
+    auto* hair = world.scene->addChild(Sprite::createWithTexture(tex.get()));
+    hair->setPosition(768, 1100);
+    hair->setScale(2);
+    world.engine.device()->setShortcuts(shortcuts);
+    int frame = 0;
+    for (auto _ : state) {
+        hair->setRotation(1.5f * std::sin(0.37f * float(++frame)));
+        Director::instance().drawScene();
+    }
+    world.engine.device()->setShortcuts(true);
+    state.SetLabel(shortcuts ? "turned into the screen" : "SDL's turn");
+}
+BENCHMARK(BM_SwayingPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -355,7 +355,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
                 sdlDrew();
             }
-        } else {
+        } else if (!blitTurnedIntoScreen(tex, dst, angle, flip, c, b)) {
             tint(t, sdlBlend(b));
             SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
         }

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -99,6 +100,10 @@ class SdlRenderDevice : public RenderDevice {
     static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
     const TurnedCopy* turnedCopy(SdlTexture* tex, float w, float h, double angle, int flip);
+    // A picture turned as SDL turns it (soft::Turn) on the rectangle at, blended straight into the
+    // screen's pixels without a turned surface made and freed; false when it must go through SDL.
+    bool blitTurnedIntoScreen(SdlTexture* tex, const SDL_FRect& at, double angle, int flip, Color4B c,
+                              BlendMode b);
     bool drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int quads, const int* idx, BlendMode b);
     // Small stretched pictures drawn into a target one after another (a trace's dots) are kept and
     // blended together into the target's pixels when anything else happens.
@@ -156,6 +161,7 @@ class SdlRenderDevice : public RenderDevice {
     };
     std::array<Sighting, 1024> sightings_{};
     bool heldStill(const TurnedKey& key);
+    soft::Turn turn_; // planned anew for each turned draw, its tables' room kept
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;

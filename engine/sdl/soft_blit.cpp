@@ -2,6 +2,8 @@
 #include "soft_blit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -129,12 +131,24 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     const bool tinted = !(colour == Color4B{255, 255, 255, 255});
     const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
     uint32_t gathered[64];
+    // An opaque picture's row depends on its texels alone: a row stretched from the same texel row as
+    // the one above (every other row of a picture drawn at twice its size) is that row again.
+    const bool rowsRepeat = runs.allOpaque() && !tinted;
+    const uint32_t* rowAbove = nullptr;
+    int syAbove = -1;
     uint32_t posY = incY / 2;
     for (int j = 0; j < h; ++j, posY += incY) {
         const int sy = int(posY >> 16);
         const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
         uint32_t* out =
             dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        if (rowsRepeat) {
+            if (sy == syAbove) {
+                std::memcpy(out, rowAbove, size_t(w) * sizeof(uint32_t));
+                continue;
+            }
+            rowAbove = out, syAbove = sy;
+        }
         const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
         uint32_t posX = incX / 2;
         for (int i = 0; i < w && run != end;) {
@@ -160,6 +174,112 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
             i += n;
             posX += uint32_t(n) * incX;
             ++run;
+        }
+    }
+}
+
+bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH) {
+    // The renderer cuts the rectangle to whole pixels and turns about the middle of its uncut size.
+    cornerX_ = int(x), cornerY_ = int(y), w_ = int(w), h_ = int(h);
+    if (w_ <= 0 || h_ <= 0 || texW <= 0 || texH <= 0 || !(std::fabs(angle) < 1e6)) return false;
+    const int quarters = int(angle / 90);
+    if (quarters == angle / 90) return false; // turned by whole quarters, another way
+    const double cx = w / 2.0f, cy = h / 2.0f;
+    const double rad = angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+    // The box round the turned centres of the corner pixels.
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const double px : {0.5 - cx, w_ - 0.5 - cx})
+        for (const double py : {0.5 - cy, h_ - 0.5 - cy}) {
+            const double tx = px * cs - py * sn + cx, ty = px * sn + py * cs + cy;
+            x0 = std::min(x0, tx), x1 = std::max(x1, tx), y0 = std::min(y0, ty), y1 = std::max(y1, ty);
+        }
+    offsetX_ = int(std::floor(x0)), offsetY_ = int(std::floor(y0));
+    boxW_ = int(std::ceil(x1)) - offsetX_, boxH_ = int(std::ceil(y1)) - offsetY_;
+    // Steps along a row stay within 32 bits on boxes up to this size, far beyond any screen.
+    constexpr int kLargestBox = 1 << 14;
+    if (boxW_ <= 0 || boxH_ <= 0 || boxW_ > kLargestBox || boxH_ > kLargestBox) return false;
+    // Box pixels go back into the picture by the opposite turn.
+    isin_ = int(-sn * 65536.0), icos_ = int(cs * 65536.0);
+    centreX_ = int(cx * 65536.0), centreY_ = int(cy * 65536.0);
+    halfW_ = cx, halfH_ = cy;
+    // The stretch's nearest texels, stepped in 16.16 from half a step, and the mirroring.
+    auto table = [](std::vector<uint32_t>& into, int texels, int n, bool mirrored) {
+        const uint32_t step = stretchStep(texels, n);
+        into.resize(size_t(n));
+        uint32_t pos = step / 2;
+        for (int i = 0; i < n; ++i, pos += step) into[size_t(mirrored ? n - 1 - i : i)] = pos >> 16;
+    };
+    table(columns_, texW, w_, (flip & 1) != 0);
+    table(rows_, texH, h_, (flip & 2) != 0);
+    return true;
+}
+
+void Turn::start(int row, int& sx, int& sy) const {
+    constexpr int kHalf = 1 << 15;
+    const double fromX = offsetX_ + 0.5 - halfW_, fromY = offsetY_ + row + 0.5 - halfH_;
+    sx = int((icos_ * fromX - isin_ * fromY) + centreX_ - kHalf);
+    sy = int((isin_ * fromX + icos_ * fromY) + centreY_ - kHalf);
+}
+
+void Turn::span(int row, int& from, int& to) const {
+    int sx0, sy0;
+    start(row, sx0, sy0);
+    auto inside = [&](int x) {
+        return unsigned((sx0 + x * icos_) >> 16) < unsigned(w_) &&
+               unsigned((sy0 + x * isin_) >> 16) < unsigned(h_);
+    };
+    // The pixels inside the picture lie in one run along a row: the row crosses it once.
+    from = 0, to = boxW_;
+    while (from < to && !inside(from)) ++from;
+    while (to > from && !inside(to - 1)) --to;
+}
+
+void Turn::texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint32_t* out) const {
+    int sx, sy;
+    start(row, sx, sy);
+    sx += x * icos_, sy += x * isin_;
+    const uint32_t* columns = columns_.data();
+    // Along a row of a slightly turned box the picture's row changes only every so many pixels: each
+    // stretch of pixels on one of its rows is read from that row.
+    for (int k = 0; k < n;) {
+        const int rowNow = sy >> 16;
+        int same = n - k;
+        if (isin_ > 0)
+            same = std::min(same, int(((int64_t(rowNow + 1) << 16) - sy + isin_ - 1) / isin_));
+        else if (isin_ < 0)
+            same = std::min(same, int((int64_t(sy) - (int64_t(rowNow) << 16)) / -isin_ + 1));
+        const uint32_t* row = pixels + size_t(rows_[size_t(rowNow)]) * size_t(pitch);
+        for (const int end = k + same; k < end; ++k, sx += icos_) out[k] = row[columns[sx >> 16]];
+        sy += same * isin_;
+    }
+}
+
+void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const Turn& turn, Color4B colour) {
+    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
+    uint32_t gathered[64]; // short enough that a translucent edge blends few opaque texels with it
+    const int top = std::max(0, -turn.boxY()),
+              bottom = std::min(turn.boxHeight(), dst.targetHeight - turn.boxY());
+    const int left = std::max(0, -turn.boxX()),
+              right = std::min(turn.boxWidth(), dst.targetWidth - turn.boxX());
+    for (int row = top; row < bottom; ++row) {
+        int from, to;
+        turn.span(row, from, to);
+        from = std::max(from, left), to = std::min(to, right);
+        uint32_t* into = dst.pixels + size_t(turn.boxY() + row - dst.originY) * size_t(dst.pitch) +
+                         ptrdiff_t(turn.boxX() - dst.originX);
+        for (int x = from; x < to;) {
+            const int n = std::min(int(std::size(gathered)), to - x);
+            turn.texels(pixels, pitch, row, x, n, gathered);
+            uint32_t alphas = 0xff000000u;
+            if (!tinted)
+                for (int k = 0; k < n; ++k) alphas &= gathered[k];
+            if (tinted)
+                blendSpan(into + x, gathered, n, colour, BlendMode::Alpha);
+            else if (alphas == 0xff000000u) // opaque texels replace the pixels
+                std::memcpy(into + x, gathered, size_t(n) * sizeof(uint32_t));
+            else
+                blendPixelAlpha(into + x, gathered, n);
+            x += n;
         }
     }
 }

@@ -37,6 +37,45 @@ class AlphaRuns {
     bool allOpaque_ = false;
 };
 
+// A picture drawn turned (and mirrored) on a rectangle as the renderer turns it: stretched by nearest
+// texels to the rectangle's size cut to whole pixels, then turned about the rectangle's centre into a
+// box round the turned rectangle, each of whose pixels takes the texel its centre falls back on (16.16
+// fixed-point steps along the box's rows) or none. The box's pixels land at the cut corner of the
+// rectangle plus the box's offset; those without a texel are clear.
+class Turn {
+  public:
+    // False where the renderer takes other paths (an angle of a whole multiple of 90 degrees), where
+    // nothing shows and for boxes larger than any screen. A Turn planned again keeps its tables' room: a
+    // picture turning every frame plans without allocating.
+    bool plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH);
+    int boxX() const { return cornerX_ + offsetX_; } // on the target
+    int boxY() const { return cornerY_ + offsetY_; }
+    int offsetX() const { return offsetX_; } // from the rectangle's cut corner
+    int offsetY() const { return offsetY_; }
+    int boxWidth() const { return boxW_; }
+    int boxHeight() const { return boxH_; }
+    // The columns [from, to) of a row of the box that take texels (to <= from: none).
+    void span(int row, int& from, int& to) const;
+    // The texels of n pixels of a row from column x, all inside its span, of the picture's pixels (pitch
+    // in pixels).
+    void texels(const uint32_t* pixels, int pitch, int row, int x, int n, uint32_t* out) const;
+
+  private:
+    // Where a box row's first pixel falls in the stretched picture, in 16.16; each pixel along the row
+    // steps by (icos_, isin_).
+    void start(int row, int& sx, int& sy) const;
+    int cornerX_ = 0, cornerY_ = 0, offsetX_ = 0, offsetY_ = 0, boxW_ = 0, boxH_ = 0;
+    int w_ = 0, h_ = 0; // the stretched picture
+    int isin_ = 0, icos_ = 0, centreX_ = 0, centreY_ = 0;
+    double halfW_ = 0, halfH_ = 0;
+    // The texel column and row of each column and row of the stretched picture, mirrored as drawn.
+    std::vector<uint32_t> columns_, rows_;
+};
+
+// The turned picture blended (Alpha) into the area's target, clipped to it, as the renderer blends its
+// turned box: untinted by the per-pixel alpha blitter, tinted by the modulating one.
+void blitTurned(const PixelArea& dst, const uint32_t* pixels, int pitch, const Turn& turn, Color4B colour);
+
 // n pixels blended as the renderer's per-pixel alpha blitter does for an untinted picture: clear texels
 // leave the pixel, opaque ones replace it, the rest weigh texel and pixel by alpha and 255 - alpha, each
 // product shifted down by 8 (the texel's alpha counts whole).

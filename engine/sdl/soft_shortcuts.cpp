@@ -1,6 +1,6 @@
 // The software renderer's shortcuts: the same pixels as its own drawing at less cost. Scaled and
 // turned copies kept while they are drawn, stamps into a target blended together, particle clouds and
-// pictures blended straight into the screen's pixels.
+// pictures, upright or turning, blended straight into the screen's pixels.
 #include "sdl_render_device.h"
 #include "sdl_texture.h"
 #include "soft_triangles.h"
@@ -201,39 +201,76 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         return &found->second;
     }
     // Only once the angle has held for a few frames in a row: a picture that keeps turning (a spin, a
-    // sway whose angles come round again) is turned by SDL as it is drawn and never copied.
+    // sway whose angles come round again) is turned as it is drawn, into the screen where it can be
+    // (blitTurnedIntoScreen), and never copied.
     if (!heldStill(key)) return nullptr;
 
-    // The turned picture's box about its centre, with a margin for the renderer's rounding.
-    const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
-    const int boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
+    // The turned box as SDL turns it, here where the turn is known (soft::Turn), else by SDL into a
+    // target with a margin for its rounding, read back.
+    soft::Turn& turn = turn_;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    const bool ownTurn = stretchesNearest(tex) &&
+                         turn.plan(0, 0, w, h, angle, flip, tex->width(), tex->height()) &&
+                         SDL_LockTexture(tex->sdl(), nullptr, &texels, &texelPitch) == 0;
+    int boxW = 0, boxH = 0;
+    if (ownTurn) {
+        boxW = turn.boxWidth(), boxH = turn.boxHeight();
+    } else {
+        const double rad = angle * M_PI / 180.0, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+        boxW = int(std::ceil(w * cs + h * sn)) + 8, boxH = int(std::ceil(w * sn + h * cs)) + 8;
+    }
     const size_t boxPixels = size_t(boxW) * size_t(boxH);
+    auto unlock = [&] {
+        if (ownTurn) SDL_UnlockTexture(tex->sdl());
+    };
     while (turnedPixels_ + boxPixels > kTurnedCopyBudget / 4 && evictOldestTurnedCopy()) {
     }
-    if (turnedPixels_ + boxPixels > kTurnedCopyBudget / 4) return nullptr;
-    SDL_Texture* box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
-    if (!box) return nullptr;
+    if (turnedPixels_ + boxPixels > kTurnedCopyBudget / 4) {
+        unlock();
+        return nullptr;
+    }
+    std::vector<uint32_t> pixels(boxPixels);
+    SDL_Texture* box = nullptr;
+    if (ownTurn) {
+        for (int row = 0; row < boxH; ++row) {
+            int from, to;
+            turn.span(row, from, to);
+            if (from < to)
+                turn.texels(static_cast<const uint32_t*>(texels), texelPitch / 4, row, from, to - from,
+                            &pixels[size_t(row) * size_t(boxW) + size_t(from)]);
+        }
+        unlock();
+    } else {
+        box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
+        if (!box) return nullptr;
+    }
     ++turnedCopiesMade_;
     TurnedCopy& copy = turned_[key];
     copy.lastUse = frame_;
-    copy.offsetX = boxW / 2 - int(w * 0.5f);
-    copy.offsetY = boxH / 2 - int(h * 0.5f);
-    SDL_SetRenderTarget(renderer_, box);
-    clearForPlainCopy(renderer_, tex->sdl());
-    const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
-    SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
-    std::vector<uint32_t> pixels(size_t(boxW) * size_t(boxH));
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
-    SDL_SetRenderTarget(renderer_, raw(target_));
-    if (!read) {
-        // Uncut: the whole box as one band.
-        SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
-        copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
-        copy.pixels = size_t(boxW) * size_t(boxH);
-        turnedPixels_ += copy.pixels;
-        return &copy;
+    if (ownTurn) {
+        copy.offsetX = -turn.offsetX();
+        copy.offsetY = -turn.offsetY();
+    } else {
+        copy.offsetX = boxW / 2 - int(w * 0.5f);
+        copy.offsetY = boxH / 2 - int(h * 0.5f);
+        SDL_SetRenderTarget(renderer_, box);
+        clearForPlainCopy(renderer_, tex->sdl());
+        const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
+        SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
+        const bool read =
+            SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
+        SDL_SetRenderTarget(renderer_, raw(target_));
+        if (!read) {
+            // Uncut: the whole box as one band.
+            SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
+            copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
+            copy.pixels = size_t(boxW) * size_t(boxH);
+            turnedPixels_ += copy.pixels;
+            return &copy;
+        }
     }
-    SDL_DestroyTexture(box);
+    if (box) SDL_DestroyTexture(box);
     constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
     for (int y0 = 0; y0 < boxH; y0 += kBandRows) {
         const int y1 = std::min(boxH, y0 + kBandRows);
@@ -328,6 +365,24 @@ void SdlRenderDevice::flushStamps() {
     SDL_SetTextureBlendMode(stampScratch_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, stampScratch_, &from, &box);
     sdlDrew();
+}
+
+bool SdlRenderDevice::blitTurnedIntoScreen(SdlTexture* tex, const SDL_FRect& at, double angle, int flip,
+                                           Color4B c, BlendMode b) {
+    if (!shortcuts_ || target_ || b != BlendMode::Alpha || tex->isTarget() || !stretchesNearest(tex) ||
+        SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    SDL_Surface* screen = screenPixels();
+    soft::Turn& turn = turn_;
+    if (!screen || !turn.plan(at.x, at.y, at.w, at.h, angle, flip, tex->width(), tex->height())) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex->sdl(), nullptr, &pixels, &pitch) != 0) return false;
+    finishSdlDraws();
+    soft::blitTurned(wholeArea(screen), static_cast<const uint32_t*>(pixels), pitch / 4, turn, c);
+    SDL_UnlockTexture(tex->sdl());
+    ++picturesBlitted_;
+    return true;
 }
 
 bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h,

@@ -1,8 +1,9 @@
 // The software renderer's shortcuts against its own way of drawing: particle clouds blended straight
-// into the screen, kept turned copies, opaque pictures copied without blending and the skipped clear
-// under a full-screen picture must leave the pixels the renderer itself would: exactly where SDL blends
-// as our blender does, within the rounding of SDL's plain C blitter elsewhere (support/sdl_reference.h).
-// Each case draws one scene twice, shortcuts on and off, and compares the screens pixel by pixel.
+// into the screen, pictures turned straight into it, kept turned copies, opaque pictures copied without
+// blending and the skipped clear under a full-screen picture must leave the pixels the renderer itself would:
+// exactly where SDL blends as our blender does, within the rounding of SDL's plain C blitter elsewhere
+// (support/sdl_reference.h). Each case draws one scene twice, shortcuts on and off, and compares the screens
+// pixel by pixel.
 #include "core/action.h"
 #include "core/director.h"
 #include "core/files.h"
@@ -16,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace eng;
 
@@ -290,6 +293,71 @@ TEST_P(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
         const Image own = stroke(false), fast = stroke(true);
         EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast));
     }
+}
+
+// Pictures that keep turning (a new angle every frame, so no copy is made) are turned and blended
+// straight into the screen: the renderer's own turn, box and rounding, at every kind of angle, size,
+// flip, tint and position, over the screen's edges too. Whole quarter turns go SDL's way.
+TEST_P(SoftwareShortcuts, PicturesTurningEveryFrameAreTurnedIntoTheScreenAsSdlTurnsThem) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320));
+    sprite(backdrop, {120, 160}, 0);
+    const RefPtr<Texture> pattern = engine.device()->createTexture(patterned(37, 22));
+    const RefPtr<Texture> tall = engine.device()->createTexture(patterned(45, 90));
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(30, 41, 255));
+    struct Case {
+        Vec2 at;
+        float scale;
+        bool flipX, flipY;
+        Color3B tint;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {{60, 60}, 1, false, false, {255, 255, 255}, 255},
+        {{130.3f, 70.6f}, 1.37f, false, false, {255, 255, 255}, 255},
+        {{200, 240}, 2.2f, true, false, {255, 255, 255}, 255},
+        {{40.5f, 250.25f}, 0.7f, false, true, {255, 255, 255}, 255},
+        {{120, 160}, 1, true, true, {255, 140, 20}, 255},
+        {{180, 100}, 1.6f, false, false, {255, 255, 255}, 120},
+        {{2, 5}, 1.2f, false, false, {255, 255, 255}, 255},
+        {{238, 318}, 1.9f, true, false, {90, 200, 255}, 200},
+        {{-12, 170}, 1, false, false, {255, 255, 255}, 255},
+        {{150, 330}, 2.5f, false, true, {255, 255, 255}, 255},
+    };
+    std::vector<Sprite*> turning;
+    for (const Case& c : cases)
+        for (const RefPtr<Texture>& tex : {pattern, tall, opaque}) {
+            Sprite* s = sprite(tex,
+                               c.at + (tex == pattern ? Vec2{}
+                                       : tex == tall  ? Vec2{11, -7}
+                                                      : Vec2{-5, 13}),
+                               0, c.scale);
+            s->setFlippedX(c.flipX);
+            s->setFlippedY(c.flipY);
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+            turning.push_back(s);
+        }
+    // Small sways about upright, steep and slight angles of either sign, whole turns and past them.
+    const float angles[] = {0.37f, -1.85f,  1.0f,   3.3f,   -7.25f,  12.5f,  29.99f, -44.1f, 45,  61.7f,
+                            89.5f, -90.25f, 133.3f, 179.2f, -200.6f, 271.4f, 359.9f, 90,     180, -270};
+    const size_t copiesBefore = engine.device()->turnedCopiesMade();
+    for (const float angle : angles) {
+        SCOPED_TRACE("turned by " + std::to_string(angle));
+        for (size_t i = 0; i < turning.size(); ++i) turning[i]->setRotation(angle + 0.5f * float(i % 3));
+        engine.device()->setShortcuts(false);
+        Director::instance().drawScene();
+        const Image own = engine.device()->readScreen();
+        engine.device()->setShortcuts(true);
+        const size_t blitted = engine.device()->picturesBlittedDirectly();
+        Director::instance().drawScene();
+        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, engine.device()->readScreen()));
+        if (std::fmod(angle, 90.0f) != 0) {
+            EXPECT_GE(engine.device()->picturesBlittedDirectly(), blitted + turning.size())
+                << "not turned directly";
+        }
+    }
+    EXPECT_EQ(engine.device()->turnedCopiesMade(), copiesBefore)
+        << "copies made of pictures that kept turning";
 }
 
 // A picture that sways (the hair under the dryer: turning to 1, -2 and 1 degrees, then resting at 1 for
