@@ -37,11 +37,12 @@ soft::PixelArea wholeArea(SDL_Surface* s) {
 } // namespace
 
 // The software renderer blends a scaled picture through its slow generic blitter, three to four
-// times the cost of an unscaled one, and an untinted one at a whole size the renderer's own way only by
-// stretching it into a copy first (its stretched blend rounds differently from the copy's, and a frame
-// must look the same whether a picture is blended from a copy or stretched straight into the screen).
-// A copy of the size a picture is drawn at is kept where it pays (see scaledCopyPays); elsewhere the
-// picture is blended stretched, as its copy would be. Copies not drawn for a while go.
+// times the cost of an unscaled one. A picture drawn at a whole size is therefore stretched once into a
+// copy of that size and the copy blended unscaled, which is also how its pixels come about with the
+// shortcuts off (the stretched blend rounds differently from the copy's, and a frame must look the same
+// whether a picture's copy is new, kept or never made). With the shortcuts the copy is kept only where
+// it pays (see scaledCopyPays); elsewhere the picture is blended stretched straight into the screen,
+// with its copy's pixels. Copies not drawn for a while go.
 const SdlRenderDevice::ScaledCopy* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
