@@ -167,7 +167,8 @@ class SdlRenderDevice : public RenderDevice {
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
-    size_t picturesFreed_ = 0; // bytes of decoded pictures gone since their memory was last returned
+    uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
+    size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
     size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;

@@ -170,12 +170,18 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
 // through the picture's texels, in every frame after. A picture whose size keeps changing (a pulse, a
 // scale action) would make a copy per size, each used a frame or two; a large one (a full-screen
 // background at 1536 x 2048 takes 12.6 MB) costs more memory than its stretching costs time.
+// A scene's pictures all come to hold together, in the same frame; one copy is made a frame, the rest
+// in the frames after, so that no frame makes them all.
 bool SdlRenderDevice::scaledCopyPays(SdlTexture* tex, int w, int h) {
     if (scaled_.find({tex, w, h}) != scaled_.end()) return true;
     if (size_t(w) * size_t(h) > kLargestScaledCopy / 4) return false;
     // A scaled draw is sighted by its whole size, with an angle no turned draw has (not a number).
     constexpr uint64_t kScaledSighting = ~uint64_t(0);
-    return framesHeld({tex, uint32_t(w), uint32_t(h), kScaledSighting, -1}) >= kScaledCopyHoldFrames;
+    if (framesHeld({tex, uint32_t(w), uint32_t(h), kScaledSighting, -1}) < kScaledCopyHoldFrames ||
+        lastScaledCopyFrame_ == frame_ + 1)
+        return false;
+    lastScaledCopyFrame_ = frame_ + 1;
+    return true;
 }
 
 // The frames in a row, this one included, in which a draw (a picture at a size, angle and flip) has
