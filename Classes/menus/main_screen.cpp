@@ -138,6 +138,11 @@ void Main_Screen::build() {
     languageButton->runAction(eng::sequence(
         {eng::delayTime(1.0f), eng::easeBackOut(eng::moveTo(1.0f, design(kLanguageButtonPlace)))}));
 
+    // The buttons' pulses are made with the screen, not at their first pulse: the idle title's frames
+    // create nothing.
+    for (eng::RefPtr<eng::Action>* kept : {&playPulse, &languagePulse})
+        *kept = eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
+                               eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)});
     buttonAnimationStep = 1;
     schedule(&Main_Screen::Button_Animation, 2.0f);
 
@@ -153,13 +158,7 @@ void Main_Screen::build() {
 // --- attention cycle, voice, particles -------------------------------------------------------------
 
 void Main_Screen::pulse(eng::Node* button, eng::RefPtr<eng::Action>& kept) {
-    if (kept) {
-        button->stopAction(kept.get()); // a pulse still running starts again
-    } else {
-        const float m = meanScale();
-        kept = eng::sequence({eng::hide(), eng::scaleTo(0.0f, 1.2f * m), eng::show(),
-                              eng::scaleTo(0.2f, 0.8f * m), eng::scaleTo(0.2f, m)});
-    }
+    button->stopAction(kept.get()); // a pulse still running starts again
     button->runAction(kept);
 }
 

@@ -291,21 +291,36 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
         const int x = int(dst.x), y = int(dst.y);
         const soft::AlphaRuns* runs = &tex->runs;
         const int cutW = int(dst.w), cutH = int(dst.h);
-        // Stretched inside the screen, a picture is blended straight from its own pixels: no copy of the
-        // size it is drawn at is kept (a full-screen one at 1536 x 2048 would take 12.6 MB).
-        if (!target_ && shortcuts_ && (cutW != shownW || cutH != shownH) && !crossesEdge(x, y, cutW, cutH) &&
-            stretchesNearest(tex)) {
-            const bool covers = tex->opaque && c == Color4B{255, 255, 255, 255} && b == BlendMode::Alpha &&
-                                x <= 0 && y <= 0 && float(x + cutW) >= outputSize().width &&
-                                float(y + cutH) >= outputSize().height;
-            const bool clearWas = clearPending_;
-            if (covers)
-                clearPending_ = false; // covered: the clear would be overwritten
-            else
-                clearIfPending();
-            flushStamps();
-            if (blitIntoScreen(t, *runs, x, y, cutW, cutH, c, b)) return true;
-            if (covers) clearPending_ = clearWas;
+        // Stretched on the screen, a picture is blended straight from its own pixels, as SDL would
+        // blend it, unless a kept copy of the size it is drawn at pays: not while its size keeps
+        // changing (a pulse, a scale action) and not for a large one (a full-screen one at 1536 x 2048
+        // would take 12.6 MB).
+        if (!target_ && shortcuts_ && (cutW != shownW || cutH != shownH) && stretchesNearest(tex)) {
+            const bool edge = crossesEdge(x, y, cutW, cutH);
+            // The copy SDL's pixels come through: one of the whole size the picture is drawn at (within a
+            // hundredth), else, over an edge, one of the cut size.
+            const int wholeW = int(std::lround(w)), wholeH = int(std::lround(h));
+            const bool whole = std::fabs(w - float(wholeW)) <= 0.01f && std::fabs(h - float(wholeH)) <= 0.01f;
+            const int copyW = whole ? wholeW : edge ? cutW : 0, copyH = whole ? wholeH : edge ? cutH : 0;
+            const bool copied = copyW > 0 && copyH > 0 && (copyW != shownW || copyH != shownH) &&
+                                size_t(copyW) * size_t(copyH) <= kLargestCopiedPixels;
+            if (!(copied && scaledCopyPays(tex, copyW, copyH) && copyAtSize(tex, copyW, copyH))) {
+                soft::StretchedDraw how;
+                if (copied) how.viaW = copyW, how.viaH = copyH;
+                // Over an edge SDL stretches into a scratch copy of the cut size, then blends that.
+                how.fromCopy = edge || (copied && copyW == cutW && copyH == cutH);
+                const bool covers =
+                    tex->opaque && c == Color4B{255, 255, 255, 255} && b == BlendMode::Alpha && x <= 0 &&
+                    y <= 0 && float(x + cutW) >= outputSize().width && float(y + cutH) >= outputSize().height;
+                const bool clearWas = clearPending_;
+                if (covers)
+                    clearPending_ = false; // covered: the clear would be overwritten
+                else
+                    clearIfPending();
+                flushStamps();
+                if (blitIntoScreen(t, *runs, x, y, cutW, cutH, c, b, how)) return true;
+                if (covers) clearPending_ = clearWas;
+            }
         }
         if (const ScaledCopy* copy = scaledCopy(tex, w, h)) {
             t = copy->tex, runs = &copy->runs;
@@ -339,7 +354,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 clearIfPending();
         }
         flushStamps();
-        if (unscaled && blitIntoScreen(t, *runs, x, y, shownW, shownH, c, b)) return true;
+        if (unscaled && blitIntoScreen(t, *runs, x, y, shownW, shownH, c, b, {})) return true;
         tint(t, copiesPixels ? SDL_BLENDMODE_NONE : sdlBlend(b));
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     } else {
@@ -350,7 +365,7 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
             const int x = int(dst.x) - copy->offsetX, y = int(dst.y) - copy->offsetY;
             for (const TurnedCopy::Band& band : copy->bands) {
                 const SDL_Rect at{x + band.x, y + band.y, band.w, band.h};
-                if (blitIntoScreen(band.tex, band.runs, at.x, at.y, band.w, band.h, c, b)) continue;
+                if (blitIntoScreen(band.tex, band.runs, at.x, at.y, band.w, band.h, c, b, {})) continue;
                 tint(band.tex, sdlBlend(b));
                 SDL_RenderCopy(renderer_, band.tex, nullptr, &at);
                 sdlDrew();

@@ -74,10 +74,15 @@ class SdlRenderDevice : public RenderDevice {
     static constexpr uint64_t kCopyHoldFrames = 3;
     // The memory the kept copies of pictures may take, in bytes: scaled ones (pictures stretched once to
     // the size they are drawn at) and turned ones (pictures whose angle holds).
-    static constexpr size_t kScaledCopyBudget = size_t(32) << 20;
+    static constexpr size_t kScaledCopyBudget = size_t(24) << 20;
+    // A scaled picture is copied once it has been drawn at one whole size for this many frames in a
+    // row, and only up to this size in bytes; until then, and larger, it is blended stretched.
+    static constexpr uint64_t kScaledCopyHoldFrames = 30;
+    static constexpr size_t kLargestScaledCopy = size_t(8) << 20;
     static constexpr size_t kTurnedCopyBudget = size_t(20) << 20;
-    // The turned copies made so far.
+    // The turned and the scaled copies made so far.
     size_t turnedCopiesMade() const { return turnedCopiesMade_; }
+    size_t scaledCopiesMade() const { return scaledCopiesMade_; }
     // The pictures (or their copies' bands) blended straight into the screen's pixels so far.
     size_t picturesBlittedDirectly() const { return picturesBlitted_; }
 
@@ -91,11 +96,12 @@ class SdlRenderDevice : public RenderDevice {
     struct ScaledCopy;
     const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);
     const ScaledCopy* copyAtSize(SdlTexture* tex, int w, int h);
-    // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h inside
-    // the screen, blended straight into the screen's pixels as SDL would; false when it must go through
-    // SDL.
+    // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h (as
+    // `how` tells SDL would), blended straight into the screen's pixels as SDL would; false when it must
+    // go through SDL.
     bool blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h, Color4B c,
-                        BlendMode b);
+                        BlendMode b, const soft::StretchedDraw& how);
+    bool scaledCopyPays(SdlTexture* tex, int w, int h);
     bool crossesEdge(int x, int y, int w, int h) const;
     static bool stretchesNearest(SdlTexture* tex);
     struct TurnedCopy;
@@ -150,6 +156,9 @@ class SdlRenderDevice : public RenderDevice {
         uint64_t lastUse = 0;
     };
     static void destroyBands(TurnedCopy& copy);
+    // The largest scaled copy made at all, in pixels (16 MB). Whether a picture's copy is made decides
+    // how SDL's own pixels of it come about, which the shortcuts follow; it does not follow the budget.
+    static constexpr size_t kLargestCopiedPixels = size_t(4) << 20;
     using TurnedKey = std::tuple<SdlTexture*, uint32_t, uint32_t, uint64_t, int>;
     std::map<TurnedKey, TurnedCopy> turned_;
     // Turned draws seen lately without a copy, in a ring that never allocates: a copy is made when a
@@ -160,13 +169,14 @@ class SdlRenderDevice : public RenderDevice {
         uint64_t firstFrame = 0, lastFrame = 0; // the frames it has been seen in, without a gap
     };
     std::array<Sighting, 1024> sightings_{};
-    bool heldStill(const TurnedKey& key);
+    uint64_t framesHeld(const TurnedKey& key);
     soft::Turn turn_; // planned anew for each turned draw, its tables' room kept
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
     size_t scaledPixels_ = 0, turnedPixels_ = 0;
-    size_t picturesFreed_ = 0; // bytes of decoded pictures gone since their memory was last returned
-    size_t turnedCopiesMade_ = 0, picturesBlitted_ = 0;
+    uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
+    size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
+    size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;
         int w = 0, h = 0;

@@ -33,6 +33,27 @@ inline uint32_t blendOne(uint32_t s, uint32_t d) {
     return out;
 }
 
+// n pixels of a stretched row: the texels at 16.16 positions pos, pos + inc, ... A picture drawn at twice
+// its width (every picture of the design size on a screen of twice it) takes each texel twice, copied
+// four at a time.
+void gatherStretched(uint32_t* out, const uint32_t* row, uint32_t pos, uint32_t inc, int n) {
+    int k = 0;
+    if (inc == 0x8000u) {
+        if (n > 0 && (pos & 0x8000u)) out[k++] = row[pos >> 16], pos += inc; // the second of a pair
+        const uint32_t* from = row + (pos >> 16);
+#if defined(__SSE2__)
+        for (; k + 8 <= n; k += 8, from += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi32(t, t));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 4), _mm_unpackhi_epi32(t, t));
+        }
+#endif
+        for (; k + 2 <= n; k += 2, ++from) out[k] = out[k + 1] = *from;
+        pos = uint32_t(from - row) << 16 | (pos & 0xffffu);
+    }
+    for (; k < n; ++k, pos += inc) out[k] = row[pos >> 16];
+}
+
 } // namespace
 
 void AlphaRuns::find(const uint32_t* pixels, int width, int height, int pitch) {
@@ -125,55 +146,91 @@ void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const 
 }
 
 void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
-                   int y, int w, int h, Color4B colour) {
+                   int y, int w, int h, Color4B colour, BlendMode mode, const StretchedDraw& how) {
     const int srcW = runs.width(), srcH = runs.height();
     if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
-    const bool tinted = !(colour == Color4B{255, 255, 255, 255});
-    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    const bool untinted = colour == Color4B{255, 255, 255, 255} && mode == BlendMode::Alpha;
+    auto blend = [&](uint32_t* out, const uint32_t* texels, int n) {
+        if (untinted && how.fromCopy)
+            blendPixelAlpha(out, texels, n);
+        else
+            blendSpan(out, texels, n, colour, mode);
+    };
+    // The pixels inside the target, relative to (x, y).
+    const int left = std::max(0, -x), right = std::min(w, dst.targetWidth - x);
+    const int top = std::max(0, -y), bottom = std::min(h, dst.targetHeight - y);
+    if (left >= right || top >= bottom) return;
     uint32_t gathered[64];
+    auto into = [&](int j) {
+        return dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+    };
+    if (how.viaW > 0 && how.viaH > 0 && (how.viaW != w || how.viaH != h)) {
+        // Through a copy: each pixel's texel of the copy, and that one's of the picture. Rare (a single
+        // frame of a size a hair below a whole one), so pixel by pixel.
+        const uint32_t copyX = stretchStep(srcW, how.viaW), copyY = stretchStep(srcH, how.viaH);
+        const uint32_t incX = stretchStep(how.viaW, w), incY = stretchStep(how.viaH, h);
+        for (int j = top; j < bottom; ++j) {
+            const uint32_t cy = (incY / 2 + uint32_t(j) * incY) >> 16;
+            const uint32_t* row = pixels + size_t((copyY / 2 + cy * copyY) >> 16) * size_t(pitch);
+            for (int done = left; done < right;) {
+                const int m = std::min(int(std::size(gathered)), right - done);
+                for (int k = 0; k < m; ++k) {
+                    const uint32_t cx = (incX / 2 + uint32_t(done + k) * incX) >> 16;
+                    gathered[k] = row[(copyX / 2 + cx * copyX) >> 16];
+                }
+                blend(into(j) + done, gathered, m);
+                done += m;
+            }
+        }
+        return;
+    }
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
     // An opaque picture's row depends on its texels alone: a row stretched from the same texel row as
     // the one above (every other row of a picture drawn at twice its size) is that row again.
-    const bool rowsRepeat = runs.allOpaque() && !tinted;
+    const bool rowsRepeat = runs.allOpaque() && untinted;
     const uint32_t* rowAbove = nullptr;
     int syAbove = -1;
-    uint32_t posY = incY / 2;
-    for (int j = 0; j < h; ++j, posY += incY) {
+    uint32_t posY = incY / 2 + uint32_t(top) * incY;
+    for (int j = top; j < bottom; ++j, posY += incY) {
         const int sy = int(posY >> 16);
         const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
-        uint32_t* out =
-            dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(x - dst.originX);
+        uint32_t* out = into(j);
         if (rowsRepeat) {
             if (sy == syAbove) {
-                std::memcpy(out, rowAbove, size_t(w) * sizeof(uint32_t));
+                std::memcpy(out + left, rowAbove + left, size_t(right - left) * sizeof(uint32_t));
                 continue;
             }
             rowAbove = out, syAbove = sy;
         }
         const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
         uint32_t posX = incX / 2;
-        for (int i = 0; i < w && run != end;) {
+        for (int i = 0; i < right && run != end; ++run) {
             const int runEnd = run + 1 != end ? run[1].x : srcW;
             // The pixels whose texels lie in this run: those whose position is below its end.
             const uint64_t endPos = uint64_t(runEnd) << 16;
-            int n = int(std::min<uint64_t>(uint64_t(w - i), (endPos - posX + incX - 1) / incX));
-            if (endPos <= posX) n = 0;
-            if (run->kind != AlphaRuns::Clear && n > 0) {
-                if (run->kind == AlphaRuns::Opaque && !tinted) {
-                    uint32_t p = posX;
-                    for (int k = 0; k < n; ++k, p += incX) out[i + k] = row[p >> 16];
+            int n = 0;
+            if (endPos > posX) {
+                // At twice the width (a step of half a texel) without a division.
+                const uint64_t ahead = endPos - posX + incX - 1;
+                n = int(std::min<uint64_t>(uint64_t(w - i), incX == 0x8000u ? ahead >> 15 : ahead / incX));
+            }
+            // Of those, the ones inside the target.
+            const int a = std::max(i, left), b = std::min(i + n, right);
+            if (run->kind != AlphaRuns::Clear && a < b) {
+                const uint32_t first = posX + uint32_t(a - i) * incX;
+                if (run->kind == AlphaRuns::Opaque && untinted) {
+                    gatherStretched(out + a, row, first, incX, b - a);
                 } else {
-                    for (int done = 0; done < n;) {
-                        const int m = std::min(int(std::size(gathered)), n - done);
-                        uint32_t p = posX + uint32_t(done) * incX;
-                        for (int k = 0; k < m; ++k, p += incX) gathered[k] = row[p >> 16];
-                        blendSpan(out + i + done, gathered, m, colour, BlendMode::Alpha);
+                    for (int done = a; done < b;) {
+                        const int m = std::min(int(std::size(gathered)), b - done);
+                        gatherStretched(gathered, row, first + uint32_t(done - a) * incX, incX, m);
+                        blend(out + done, gathered, m);
                         done += m;
                     }
                 }
             }
             i += n;
             posX += uint32_t(n) * incX;
-            ++run;
         }
     }
 }

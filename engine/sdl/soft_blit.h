@@ -87,11 +87,24 @@ void blendPixelAlpha(uint32_t* out, const uint32_t* texels, int n);
 void blitPicture(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x, int y,
                  Color4B colour);
 
-// The picture stretched over the w x h pixels at (x, y), which lie inside the area's target, as the
-// renderer's stretching blitter does (nearest texels stepped in 16.16 fixed point from half a step, the
-// tint, the blend's rounding), run by run: pixels from clear texels are skipped and, untinted, those
-// from opaque ones copied.
+// How the renderer comes to a stretched picture's pixels: its nearest-texel stretch (texels stepped in
+// 16.16 fixed point from half a step, the stepping of SDL_SoftStretch and of its stretching blitters
+// alike), perhaps first into a copy of another size, then blended.
+struct StretchedDraw {
+    // The picture first stretched into a copy of this size, which is stretched in turn to the drawn
+    // size (a kept copy of a whole size drawn a hair smaller); 0: straight to the drawn size.
+    int viaW = 0, viaH = 0;
+    // The stretched pixels blended unscaled, from a copy (a kept one, or the scratch one the renderer
+    // stretches into over an edge): untinted, alpha blended, by the per-pixel alpha blitter. Otherwise
+    // by the stretching blitter, which rounds as the modulating one does.
+    bool fromCopy = false;
+};
+
+// The picture stretched over the w x h pixels at (x, y), clipped to the area's target, and blended
+// (Alpha or Additive) as the renderer does it (see StretchedDraw); tinted or additive by the modulating
+// blitter. Run by run where the picture is stretched straight: pixels from clear texels are skipped and,
+// untinted and alpha blended, those from opaque ones copied.
 void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
-                   int y, int w, int h, Color4B colour);
+                   int y, int w, int h, Color4B colour, BlendMode mode, const StretchedDraw& how);
 
 } // namespace eng::soft

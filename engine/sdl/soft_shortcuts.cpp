@@ -37,11 +37,12 @@ soft::PixelArea wholeArea(SDL_Surface* s) {
 } // namespace
 
 // The software renderer blends a scaled picture through its slow generic blitter, three to four
-// times the cost of an unscaled one. Scaled pictures are therefore stretched once into a copy of the
-// size they are drawn at, and the copy is blended unscaled; every scaled picture of a whole size takes
-// this one path even while its size changes, since SDL's own stretched blend rounds differently from
-// the copy's and a frame must look the same whether its copies are new or kept. Copies not drawn for a
-// while go.
+// times the cost of an unscaled one. A picture drawn at a whole size is therefore stretched once into a
+// copy of that size and the copy blended unscaled, which is also how its pixels come about with the
+// shortcuts off (the stretched blend rounds differently from the copy's, and a frame must look the same
+// whether a picture's copy is new, kept or never made). With the shortcuts the copy is kept only where
+// it pays (see scaledCopyPays); elsewhere the picture is blended stretched straight into the screen,
+// with its copy's pixels. Copies not drawn for a while go.
 const SdlRenderDevice::ScaledCopy* SdlRenderDevice::scaledCopy(SdlTexture* tex, float w, float h) {
     int iw = int(std::lround(w)), ih = int(std::lround(h));
     if (std::fabs(w - float(iw)) > 0.01f || std::fabs(h - float(ih)) > 0.01f) return nullptr;
@@ -52,7 +53,7 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     constexpr size_t kMaxCopiedPixels = kScaledCopyBudget / 4;
     if (!software_ || tex->isTarget()) return nullptr; // a target's pixels change
     if (iw <= 0 || ih <= 0 || (iw == tex->width() && ih == tex->height()) ||
-        size_t(iw) * ih > kMaxCopiedPixels / 2)
+        size_t(iw) * ih > kLargestCopiedPixels)
         return nullptr;
     if (auto found = scaled_.find({tex, iw, ih}); found != scaled_.end()) {
         found->second.lastUse = frame_;
@@ -62,6 +63,7 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
     if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
+    ++scaledCopiesMade_;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
@@ -164,9 +166,27 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     }
 }
 
-// Whether a draw (a picture at a size, angle and flip) has been seen in each of the last few frames,
-// this one included; the sightings are kept in a ring that never allocates.
-bool SdlRenderDevice::heldStill(const TurnedKey& key) {
+// A kept copy pays for a picture drawn at one size for long: it is blended unscaled, without stepping
+// through the picture's texels, in every frame after. A picture whose size keeps changing (a pulse, a
+// scale action) would make a copy per size, each used a frame or two; a large one (a full-screen
+// background at 1536 x 2048 takes 12.6 MB) costs more memory than its stretching costs time.
+// A scene's pictures all come to hold together, in the same frame; one copy is made a frame, the rest
+// in the frames after, so that no frame makes them all.
+bool SdlRenderDevice::scaledCopyPays(SdlTexture* tex, int w, int h) {
+    if (scaled_.find({tex, w, h}) != scaled_.end()) return true;
+    if (size_t(w) * size_t(h) > kLargestScaledCopy / 4) return false;
+    // A scaled draw is sighted by its whole size, with an angle no turned draw has (not a number).
+    constexpr uint64_t kScaledSighting = ~uint64_t(0);
+    if (framesHeld({tex, uint32_t(w), uint32_t(h), kScaledSighting, -1}) < kScaledCopyHoldFrames ||
+        lastScaledCopyFrame_ == frame_ + 1)
+        return false;
+    lastScaledCopyFrame_ = frame_ + 1;
+    return true;
+}
+
+// The frames in a row, this one included, in which a draw (a picture at a size, angle and flip) has
+// been seen; the sightings are kept in a ring that never allocates.
+uint64_t SdlRenderDevice::framesHeld(const TurnedKey& key) {
     Sighting* seen = nullptr;
     for (Sighting& s : sightings_)
         if (s.key == key) seen = &s;
@@ -178,7 +198,7 @@ bool SdlRenderDevice::heldStill(const TurnedKey& key) {
     } else {
         seen->lastFrame = frame_;
     }
-    return seen->lastFrame - seen->firstFrame + 1 >= kCopyHoldFrames;
+    return seen->lastFrame - seen->firstFrame + 1;
 }
 
 // A turned (or mirrored) picture as SDL's software renderer turns it, made once: the renderer turns a
@@ -203,7 +223,7 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
     // Only once the angle has held for a few frames in a row: a picture that keeps turning (a spin, a
     // sway whose angles come round again) is turned as it is drawn, into the screen where it can be
     // (blitTurnedIntoScreen), and never copied.
-    if (!heldStill(key)) return nullptr;
+    if (framesHeld(key) < kCopyHoldFrames) return nullptr;
 
     // The turned box as SDL turns it, here where the turn is known (soft::Turn), else by SDL into a
     // target with a margin for its rounding, read back.
@@ -386,21 +406,16 @@ bool SdlRenderDevice::blitTurnedIntoScreen(SdlTexture* tex, const SDL_FRect& at,
 }
 
 bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs, int x, int y, int w, int h,
-                                     Color4B c, BlendMode b) {
-    if (!shortcuts_ || target_ || b != BlendMode::Alpha || runs.empty() || SDL_RenderIsClipEnabled(renderer_))
+                                     Color4B c, BlendMode b, const soft::StretchedDraw& how) {
+    // Unscaled, alpha blended only; stretched, additive too.
+    const bool unscaled = w == runs.width() && h == runs.height();
+    if (!shortcuts_ || target_ || runs.empty() || SDL_RenderIsClipEnabled(renderer_) ||
+        (b != BlendMode::Alpha && (unscaled || b != BlendMode::Additive)))
         return false;
     // An ARGB or an XRGB screen: straight alpha blending gives the colours without reading the screen's
     // alpha, and an XRGB screen never shows the byte the blender leaves there.
     SDL_Surface* screen = screenPixels();
     if (!screen) return false;
-    // Stretched, only what SDL is known to blend one way: tinted pictures (its modulating stretcher) and
-    // opaque ones (copied). An untinted translucent one SDL blends by one rounding or the other depending
-    // on the scale; it keeps its scaled copy. Over an edge SDL stretches into a scratch surface first.
-    const bool unscaled = w == runs.width() && h == runs.height();
-    const bool untinted = c == Color4B{255, 255, 255, 255};
-    if (!unscaled &&
-        ((untinted && !runs.allOpaque()) || x < 0 || y < 0 || x + w > screen->w || y + h > screen->h))
-        return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
@@ -409,7 +424,8 @@ bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs
     if (unscaled)
         soft::blitPicture(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, c);
     else
-        soft::blitStretched(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, w, h, c);
+        soft::blitStretched(area, static_cast<const uint32_t*>(pixels), pitch / 4, runs, x, y, w, h, c, b,
+                            how);
     SDL_UnlockTexture(t);
     ++picturesBlitted_;
     return true;

@@ -360,6 +360,99 @@ TEST_P(SoftwareShortcuts, PicturesTurningEveryFrameAreTurnedIntoTheScreenAsSdlTu
         << "copies made of pictures that kept turning";
 }
 
+// Scaled pictures are blended stretched straight into the screen, without a kept copy, as SDL comes to
+// their pixels: at a whole size, or over an edge, its stretched copy blended unscaled; a hair below a
+// whole size, that copy stretched again; at other sizes its own stretched blend. Sizes up and down (twice
+// the size among them), odd ones, every edge, tints, opacity and additive blending; the shortcuts'
+// frames are drawn first, so that no copy the renderer's own frames keep is found.
+TEST_P(SoftwareShortcuts, StretchedPicturesBlendedWithoutCopiesLeaveTheRenderersPixels) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320));
+    sprite(backdrop, {120, 160}, 0);
+    const RefPtr<Texture> odd = engine.device()->createTexture(patterned(37, 23));
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(40, 30, 255));
+    struct Case {
+        Vec2 at;
+        float w, h; // the drawn size
+        Color3B tint;
+        uint8_t opacity;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        {{60, 60}, 74, 46, {255, 255, 255}, 255, BlendMode::Alpha},    // twice the size
+        {{150, 60}, 53, 31, {255, 255, 255}, 255, BlendMode::Alpha},   // an odd scale up
+        {{40, 150}, 19, 12, {255, 255, 255}, 255, BlendMode::Alpha},   // down
+        {{90, 200}, 7, 5, {255, 255, 255}, 255, BlendMode::Alpha},     // far down
+        {{200, 140}, 111, 69, {255, 255, 255}, 255, BlendMode::Alpha}, // three times
+        {{2, 100}, 60, 40, {255, 255, 255}, 255, BlendMode::Alpha},    // over the left edge
+        {{120, 3}, 61, 41, {255, 255, 255}, 255, BlendMode::Alpha},    // over the top
+        {{238, 250}, 45, 33, {255, 255, 255}, 255, BlendMode::Alpha},  // over the right
+        {{100, 318}, 45, 33, {255, 255, 255}, 255, BlendMode::Alpha},  // over the bottom
+        {{0, 0}, 90, 70, {255, 255, 255}, 255, BlendMode::Alpha},      // over a corner
+        {{2, 50}, 74, 46, {255, 255, 255}, 255, BlendMode::Alpha},     // twice the size, an odd column cut
+        {{3.5f, 240}, 80, 60, {255, 255, 255}, 255, BlendMode::Alpha}, // the same for the opaque one
+        {{160, 230}, 55, 35, {255, 140, 20}, 255, BlendMode::Alpha},   // tinted
+        {{60, 260}, 81, 47, {255, 255, 255}, 120, BlendMode::Alpha},   // translucent
+        {{230, 10}, 50, 50, {90, 200, 255}, 180, BlendMode::Alpha},    // tinted over an edge
+        {{120, 120}, 66, 44, {255, 255, 255}, 255, BlendMode::Additive},
+        {{190, 300}, 29, 17, {200, 255, 90}, 140, BlendMode::Additive},
+        {{5, 315}, 70, 52, {255, 255, 255}, 255, BlendMode::Additive}, // additive over a corner
+        // Not whole: SDL's own stretched blend, its scratch copy over an edge, and a hair below a whole
+        // size, whose copy is stretched once more.
+        {{150, 110}, 53.4f, 31.6f, {255, 255, 255}, 255, BlendMode::Alpha},
+        {{235, 110}, 60.5f, 40.3f, {255, 255, 255}, 255, BlendMode::Alpha},
+        {{70, 110}, 52.996f, 30.997f, {255, 255, 255}, 255, BlendMode::Alpha},
+        {{110, 285}, 41.5f, 29.995f, {255, 255, 255}, 200, BlendMode::Alpha},
+        {{4, 200}, 44.996f, 32.996f, {255, 255, 255}, 255, BlendMode::Alpha},
+        {{180, 180}, 47.996f, 28.2f, {255, 200, 150}, 255, BlendMode::Additive},
+    };
+    for (const Case& c : cases)
+        for (const RefPtr<Texture>& tex : {odd, opaque}) {
+            Sprite* s = sprite(tex, c.at + (tex == opaque ? Vec2{5, 7} : Vec2{}), 0);
+            s->setScaleX(c.w / float(tex->width()));
+            s->setScaleY(c.h / float(tex->height()));
+            s->setColor(c.tint);
+            s->setOpacity(c.opacity);
+            s->setBlendMode(c.blend);
+        }
+    // A picture far larger than the screen, held at one size: never copied, however long it is drawn.
+    const RefPtr<Texture> large = engine.device()->createTexture(patterned(100, 90));
+    sprite(large, {120, 160}, 0, 16.0f);
+    const size_t copies = engine.device()->scaledCopiesMade(),
+                 blitted = engine.device()->picturesBlittedDirectly();
+    const Image fast = screen(true);
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), copies) << "copied while the size had not held";
+    EXPECT_GE(engine.device()->picturesBlittedDirectly(), blitted + 2 * std::size(cases) + 1)
+        << "not blended directly";
+    const Image own = screen(false);
+    EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast));
+    // Drawn on at their sizes, blended from the copies now kept, the same pixels.
+    engine.device()->setShortcuts(true);
+    for (uint64_t i = 0; i < SdlRenderDevice::kScaledCopyHoldFrames + 60; ++i)
+        Director::instance().drawScene();
+    EXPECT_TRUE(drawnAsSdlDraws());
+}
+
+// A button's pulse passes whole sizes a frame at a time: it is blended stretched and copied at none of
+// them; a size it rests at is copied once and the copy kept.
+TEST_P(SoftwareShortcuts, APulsingPictureIsCopiedOnlyAtASizeItHolds) {
+    const RefPtr<Texture> button = engine.device()->createTexture(patterned(140, 140));
+    Sprite* s = sprite(button, {120, 160}, 0);
+    s->runAction(repeatForever(sequence({scaleTo(0.2f, 1.1f), scaleTo(0.2f, 0.8f), scaleTo(0.2f, 1.0f)})));
+    const size_t before = engine.device()->scaledCopiesMade();
+    for (int frame = 0; frame < 300; ++frame) {
+        engine.driver.frame();
+        Director::instance().drawScene();
+    }
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), before) << "copies made while the picture pulsed";
+    s->stopAllActions();
+    s->setScale(0.9f); // 126 x 126
+    for (uint64_t i = 0; i < 3 * SdlRenderDevice::kScaledCopyHoldFrames; ++i)
+        Director::instance().drawScene();
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), before + 1);
+    EXPECT_TRUE(drawnAsSdlDraws());
+    EXPECT_EQ(engine.device()->scaledCopiesMade(), before + 1) << "the held size's copy was not kept";
+}
+
 // A picture that sways (the hair under the dryer: turning to 1, -2 and 1 degrees, then resting at 1 for
 // a while, every round) is turned as it is drawn at the angles it passes; only the angle it rests at is
 // copied, once, and the copy is found again every round. A picture held at a new angle is copied once.
