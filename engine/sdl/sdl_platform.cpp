@@ -237,8 +237,8 @@ bool SdlPlatform::frame() {
     float dt = float(d.animationInterval());
     if (!config_.headless) {
         // The frame's time is waited for in one sleep. Whole milliseconds of SDL_Delay and then empty
-        // sleeps and event polls for the rest of the millisecond cost a window about a tenth of a frame's
-        // drawing; events that come meanwhile wait for the frame, as they would wait for its drawing.
+        // sleeps and event polls for the rest of the millisecond cost a window some 7 % of its CPU;
+        // events that come meanwhile wait for the frame, as they would wait for its drawing.
         schedule_.interval = uint64_t(d.animationInterval() * freq);
         if (const uint64_t wait = schedule_.waitAt(SDL_GetPerformanceCounter()))
             std::this_thread::sleep_for(std::chrono::duration<double>(double(wait) / freq));
