@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The whole road autoplayed, measured: the frame-time tables at 768 x 1024 and 1536 x 2048 headless
 # (SDL's software renderer, every frame drawn, no waiting) with their peak memory and the player's own
-# account of it (screen, pictures, copies, targets, heap at its peak frame), the cold start (exec
-# to the end of the first frame), the same autoplay in a window with SDL's OpenGL and software
-# renderers where a display exists (real time), the real-time factor of --fast, and the peak memory of
-# --autoplay STYLES --repeat 20 in one process with the memory after every round. At the end every
-# target next to its figure.
+# account of it (screen, pictures, copies, targets, heap at its peak frame), the cold start (exec to the
+# end of the first frame), the real-time factor of --fast, the peak memory of --autoplay STYLES
+# --repeat 20 in one process with the memory after every round, and where a display exists style 1's
+# autoplay in a window in real time, as the player runs it by default, next to the same autoplay
+# headless (reference runs: no sound device, SDL's renderer forced to OpenGL and to software). At the
+# end every target next to its figure.
 # Usage: bench/autoplay_bench.sh   (BUILD=build dir, default build/release; STYLES=all or 1,3;
 #        REPEAT=20; WINDOW=0 skips the window runs)
 set -uo pipefail
@@ -71,27 +72,65 @@ awk '/autoplay: round [0-9]+ played/ { for (i = 1; i <= NF; ++i) if ($i == "resi
     "$work/log-memory"
 echo
 
-window_cpu=""
+window_cpu="" headless1_cpu=""
 if [ "${WINDOW:-1}" != 0 ]; then
   run_window() {
     if [ -n "${DISPLAY:-}" ]; then "$@"; elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1600x2100x24" "$@"; else return 1; fi
   }
-  for driver in opengl software; do
-    echo "== window, SDL renderer $driver, 768x1024, --autoplay 1 (real time)"
-    SDL_RENDER_DRIVER=$driver run_window /usr/bin/time -f "peak resident %M kB"$'\n'"cpu %U %S" \
-        -o "$work/time-window-$driver" "$player" --autoplay 1 --size 768x1024 --stats --assets "$assets" \
-        --data-dir "$work/data-window-$driver" >"$work/stats-window-$driver" 2>"$work/log-window-$driver" ||
-      echo "(no display)"
-    cat "$work/stats-window-$driver"
-    played "$work/log-window-$driver"
-    echo "cpu $(cpu_per_frame "$work/time-window-$driver" "$work/stats-window-$driver") ms a frame"
-    echo
+  # The window's autoplay headless: the same frames, so that the window's CPU a frame is compared with
+  # the headless CPU of the same scenes.
+  echo "== headless, software renderer, 768x1024, --autoplay 1 (the window runs' frames)"
+  timed "$work/time-headless-1" "$player" --headless --autoplay 1 --size 768x1024 --stats --assets "$assets" \
+        --data-dir "$work/data-headless-1" >"$work/stats-headless-1" 2>"$work/log-headless-1"
+  grep -E "^(scene|all scenes) " "$work/stats-headless-1"
+  played "$work/log-headless-1"
+  headless1_cpu=$(cpu_per_frame "$work/time-headless-1" "$work/stats-headless-1")
+  echo "cpu $headless1_cpu ms a frame"
+  echo
+  # window_run NAME [VAR=VALUE...]: the window's autoplay in real time as the player runs it, with the
+  # variables set for it alone.
+  window_run() {
+    local name=$1
+    shift
+    (
+      for assignment in "$@"; do export "${assignment?}"; done
+      run_window /usr/bin/time -f "peak resident %M kB"$'\n'"cpu %U %S" -o "$work/time-window-$name" \
+          "$player" --autoplay 1 --size 768x1024 --stats --assets "$assets" --data-dir "$work/data-window-$name" \
+          >"$work/stats-window-$name" 2>"$work/log-window-$name"
+    ) || echo "(no display)"
+  }
+  # The player's own choice of renderer (the log says which and why), with its sound: OpenAL Soft's
+  # mixing is CPU that the headless run, on the null sound backend, does not spend.
+  window_run default
+  echo "== window, the player's default renderer, 768x1024, --autoplay 1 (real time)"
+  cat "$work/stats-window-default"
+  played "$work/log-window-default"
+  grep -E "renderer: .*\(" "$work/log-window-default" | sed 's/^.*solvane: //'
+  grep -E "AudioEngine: sounds play" "$work/log-window-default" | sed 's/^.*AudioEngine: //'
+  window_cpu=$(cpu_per_frame "$work/time-window-default" "$work/stats-window-default")
+  echo "cpu $window_cpu ms a frame"
+  echo
+  # For reference: the same run without a sound device (the sound's share is the difference), and with
+  # SDL's renderer forced to OpenGL (on llvmpipe here) or to software.
+  window_run no-sound ALSOFT_DRIVERS=none
+  window_run opengl SDL_RENDER_DRIVER=opengl
+  window_run software SDL_RENDER_DRIVER=software
+  echo "== window 768x1024, --autoplay 1, reference runs (real time)"
+  printf '%-44s %12s %10s %10s %12s\n' "run" "median ms" "p99 ms" ">16.7ms" "cpu a frame"
+  for name in default no-sound opengl software; do
+    case $name in
+      default) what="the player's default" ;;
+      no-sound) what="the default, no sound device (null backend)" ;;
+      *) what="SDL_RENDER_DRIVER=$name" ;;
+    esac
+    printf '%-44s %12s %10s %10s %9s ms\n' "$what" "$(total "$work/stats-window-$name" "all scenes" 4)" \
+      "$(total "$work/stats-window-$name" "all scenes" 5)" "$(total "$work/stats-window-$name" "all scenes" 7)" \
+      "$(cpu_per_frame "$work/time-window-$name" "$work/stats-window-$name")"
   done
-  window_cpu=$(cpu_per_frame "$work/time-window-opengl" "$work/stats-window-opengl")
+  echo
 fi
 
 s768="$work/stats-768x1024" s1536="$work/stats-1536x2048"
-headless_cpu=$(cpu_per_frame "$work/time-768x1024" "$s768")
 echo "== targets"
 printf '%-58s %-14s %s\n' "figure" "target" "measured"
 printf '%-58s %-14s %s\n' "768x1024 frames over 16.7 ms, all scenes" "0" "$(total "$s768" "all scenes" 7)"
@@ -101,9 +140,9 @@ printf '%-58s %-14s %s\n' "1536x2048 p99 frame" "< 16.7 ms" "$(total "$s1536" "a
 printf '%-58s %-14s %s\n' "1536x2048 worst frame" "< 33 ms" "$(total "$s1536" "all scenes" 6) ms"
 printf '%-58s %-14s %s\n' "1536x2048 peak resident, --autoplay $styles" "80 MB" "$(peak_mb "$work/time-1536x2048") MB"
 printf '%-58s %-14s %s\n' "cold start, headless 768x1024 (median of 7)" "40 ms" "$cold ms"
-if [ -n "$window_cpu" ]; then
-  printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame (SDL opengl) / headless" "1.5 x" \
-    "$(awk -v w="$window_cpu" -v h="$headless_cpu" 'BEGIN { if (h > 0) printf "%.1f x (%s / %s ms)", w / h, w, h }')"
+if [ -n "$window_cpu" ] && [ -n "$headless1_cpu" ]; then
+  printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame (player's default) / headless" "1.5 x" \
+    "$(awk -v w="$window_cpu" -v h="$headless1_cpu" 'BEGIN { if (h > 0) printf "%.2f x (%s / %s ms, --autoplay 1)", w / h, w, h }')"
 else
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame / headless" "1.5 x" "(not run)"
 fi

@@ -14,7 +14,20 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace eng {
+
+uint64_t FrameSchedule::waitAt(uint64_t now) const {
+    return due > now ? due - now : 0;
+}
+
+void FrameSchedule::start(uint64_t now) {
+    // Late by less than an interval, the next frame keeps to the schedule; later (a stall, a first
+    // frame), the schedule starts again from this frame.
+    due = due != 0 && now < due + interval ? due + interval : now + interval;
+}
 
 SdlPlatform::~SdlPlatform() {
     Director::instance().reset();
@@ -223,19 +236,19 @@ bool SdlPlatform::frame() {
     const double freq = double(SDL_GetPerformanceFrequency());
     float dt = float(d.animationInterval());
     if (!config_.headless) {
-        // Wait for the frame's time, still answering the window meanwhile.
-        for (;;) {
-            handleEvents();
-            if (quit_) return false;
-            double since = double(SDL_GetPerformanceCounter() - lastFrame_) / freq;
-            if (lastFrame_ == 0 || since >= d.animationInterval()) {
-                // A long stall (a debugger, a dragged window) must not fast-forward the game.
-                if (!config_.fixedStep && lastFrame_ != 0) dt = float(std::min(since, 0.1));
-                break;
-            }
-            SDL_Delay(uint32_t((d.animationInterval() - since) * 1000));
-        }
-        lastFrame_ = SDL_GetPerformanceCounter();
+        // The frame's time is waited for in one sleep. Whole milliseconds of SDL_Delay and then empty
+        // sleeps and event polls for the rest of the millisecond cost a window some 7 % of its CPU;
+        // events that come meanwhile wait for the frame, as they would wait for its drawing.
+        schedule_.interval = uint64_t(d.animationInterval() * freq);
+        if (const uint64_t wait = schedule_.waitAt(SDL_GetPerformanceCounter()))
+            std::this_thread::sleep_for(std::chrono::duration<double>(double(wait) / freq));
+        handleEvents();
+        if (quit_) return false;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        // A long stall (a debugger, a dragged window) must not fast-forward the game.
+        if (!config_.fixedStep && lastFrame_ != 0) dt = float(std::min(double(now - lastFrame_) / freq, 0.1));
+        lastFrame_ = now;
+        schedule_.start(now);
     } else {
         handleEvents();
     }

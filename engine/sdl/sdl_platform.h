@@ -6,6 +6,7 @@
 #include "gles/gles_render_device.h"
 #include "sdl_render_device.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,17 @@ struct FrameTimes {
     double update = 0, draw = 0, whole = 0;
     // Draw calls the frame sent to the GPU; -1 when it was not drawn or the device does not count them.
     int drawCalls = -1;
+};
+
+// When a window's next frame is due, in performance-counter ticks: one interval after the last frame was
+// due, so that a wait that ends a little late shortens the next one instead of slowing the game down.
+struct FrameSchedule {
+    uint64_t interval = 0;
+    uint64_t due = 0; // 0: no frame yet
+    // The ticks to wait at `now` before the next frame; 0 when it is due.
+    uint64_t waitAt(uint64_t now) const;
+    // A frame starts at `now`.
+    void start(uint64_t now);
 };
 
 class SdlPlatform {
@@ -85,6 +97,7 @@ class SdlPlatform {
     uint64_t noticeUntil_ = 0; // SDL ticks at which the title bar loses its notice; 0: none shown
     bool repaint_ = false;     // the window needs drawing even if the game is paused
     uint64_t lastFrame_ = 0;   // performance counter at the last frame's start (window)
+    FrameSchedule schedule_;   // window
 };
 
 } // namespace eng

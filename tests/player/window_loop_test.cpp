@@ -1,6 +1,7 @@
 // The desktop platform's frame loop as a window shows it: a window of another shape than the design
 // area shows the scene letterboxed with nothing of it in the black bars, and a paused game's window is
 // drawn again when the window system uncovers it (and only then). Headless, on the platform's own loop.
+// And the window's frame schedule: when the next frame is due after frames on time, late or stalled.
 #include "core/director.h"
 #include "core/layer.h"
 #include "core/render.h"
@@ -8,6 +9,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,32 @@ TEST_F(WindowLoop, APausedWindowIsDrawnAgainWhenUncovered) {
     ASSERT_TRUE(platform.frame());
     EXPECT_EQ(at(200, 150), kBlue) << "once: the next frame of a paused game draws nothing again";
     eng::Director::instance().startAnimation();
+}
+
+// Frames of 100 ticks: each case starts frames at the given times and asks for the wait at one more.
+TEST(FrameSchedule, TheNextFrameIsDueOneIntervalAfterTheLastWasDue) {
+    struct Case {
+        const char* what;
+        std::vector<uint64_t> starts;
+        uint64_t askedAt, wait;
+    };
+    const Case cases[] = {
+        {"no frame yet: the first is due at once", {}, 5000, 0},
+        {"after the first frame, an interval after it", {1000}, 1040, 60},
+        {"frames on time keep the schedule", {1000, 1100, 1200}, 1210, 90},
+        {"a frame started a little late: the next wait is shorter", {1000, 1130}, 1150, 50},
+        {"late frames in a row do not add up", {1000, 1130, 1260}, 1260, 40},
+        {"past its time, a frame is due at once", {1000}, 1150, 0},
+        {"after a stall the schedule starts again from the late frame", {1000, 1500}, 1510, 90},
+        {"an interval late counts as a stall", {1000, 1200}, 1200, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::FrameSchedule schedule;
+        schedule.interval = 100;
+        for (uint64_t at : c.starts) schedule.start(at);
+        EXPECT_EQ(schedule.waitAt(c.askedAt), c.wait);
+    }
 }
 
 } // namespace
