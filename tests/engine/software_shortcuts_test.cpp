@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -96,7 +97,23 @@ class SoftwareShortcuts : public ::testing::TestWithParam<uint32_t> {
     // The shortcuts' screen against the renderer's own drawing.
     ::testing::AssertionResult drawnAsSdlDraws() {
         const Image own = screen(false), fast = screen(true);
-        return testsupport::drawnAsSdlDraws(own, fast);
+        return testsupport::drawnAsSdlDraws(own, fast, deepestStack());
+    }
+    // The most of the scene's pictures whose boxes (turned boxes' upright bounds) cover one pixel.
+    int deepestStack() const {
+        const Size screenSize = engine.device()->outputSize();
+        const int w = int(screenSize.width), h = int(screenSize.height);
+        std::vector<int> depth(size_t(w) * size_t(h), 0);
+        for (const RefPtr<Node>& child : scene->children()) {
+            const Rect box = child->boundingBox();
+            const int x0 = std::max(0, int(std::floor(box.minX()))),
+                      x1 = std::min(w, int(std::ceil(box.maxX())));
+            const int y0 = std::max(0, int(std::floor(box.minY()))),
+                      y1 = std::min(h, int(std::ceil(box.maxY())));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) ++depth[size_t(y) * size_t(w) + size_t(x)];
+        }
+        return *std::max_element(depth.begin(), depth.end());
     }
     Sprite* sprite(const RefPtr<Texture>& tex, Vec2 at, float angle, float scale = 1) {
         auto* s = scene->addChild(Sprite::createWithTexture(tex.get()));
@@ -291,7 +308,7 @@ TEST_P(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
             return target->newImage();
         };
         const Image own = stroke(false), fast = stroke(true);
-        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast));
+        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast, deepestStack()));
     }
 }
 
@@ -350,7 +367,7 @@ TEST_P(SoftwareShortcuts, PicturesTurningEveryFrameAreTurnedIntoTheScreenAsSdlTu
         engine.device()->setShortcuts(true);
         const size_t blitted = engine.device()->picturesBlittedDirectly();
         Director::instance().drawScene();
-        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, engine.device()->readScreen()));
+        EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, engine.device()->readScreen(), deepestStack()));
         if (std::fmod(angle, 90.0f) != 0) {
             EXPECT_GE(engine.device()->picturesBlittedDirectly(), blitted + turning.size())
                 << "not turned directly";
@@ -424,7 +441,7 @@ TEST_P(SoftwareShortcuts, StretchedPicturesBlendedWithoutCopiesLeaveTheRenderers
     EXPECT_GE(engine.device()->picturesBlittedDirectly(), blitted + 2 * std::size(cases) + 1)
         << "not blended directly";
     const Image own = screen(false);
-    EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast));
+    EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast, deepestStack()));
     // Drawn on at their sizes, blended from the copies now kept, the same pixels.
     engine.device()->setShortcuts(true);
     for (uint64_t i = 0; i < SdlRenderDevice::kScaledCopyHoldFrames + 60; ++i)

@@ -6,10 +6,12 @@
 // blends untinted pictures in plain C) SDL shifts once, after the sum:
 //     out = ((s - d) * a >> 8) + d,          alpha: a + (d * (255 - a) >> 8),
 // which is ours plus 0, 1 or 2 in a colour and plus 1 in the alpha of a pixel a translucent texel covers;
-// what one blend leaves is carried into the next one weighed by 255 - a. There the shortcuts' pixels
-// must be nowhere above SDL's, nowhere more than kMostBelow levels below, and below by at most kMeanBelow
-// levels over all channels. A shortcut that misplaces, mistints or skips a picture differs by tens of
-// levels over its area. The tinted and additive blitters round alike everywhere; they need no bound.
+// what one blend leaves is carried into the next one weighed by 255 - a, so the difference grows by about
+// a level with every translucent picture blended over a pixel. There the shortcuts' pixels must be
+// nowhere above SDL's, nowhere more than one level per picture over a pixel plus one below (3 for a
+// picture over a backdrop), and below by at most an eighth of a level per picture on average over all
+// channels. A shortcut that misplaces, mistints or skips a picture differs by tens of levels over its
+// area. The tinted and additive blitters round alike everywhere; they need no bound.
 #pragma once
 
 #include "core/render.h"
@@ -85,11 +87,13 @@ inline SdlBlender sdlBlender() {
     return found;
 }
 
-constexpr int kMostBelow = 3;
-constexpr double kMeanBelow = 0.25;
-
-// The shortcuts' screen against SDL's own drawing of the same scene, as the blitter found allows.
-inline ::testing::AssertionResult drawnAsSdlDraws(const eng::Image& sdls, const eng::Image& shortcuts) {
+// The shortcuts' screen against SDL's own drawing of the same scene, as the blitter found allows; layers:
+// the most pictures drawn over one pixel (the backdrop counted).
+inline ::testing::AssertionResult drawnAsSdlDraws(const eng::Image& sdls, const eng::Image& shortcuts,
+                                                  int layers = 2) {
+    layers = std::max(layers, 2);
+    const int allowedBelow = layers + 1;
+    const double allowedMeanBelow = 0.125 * layers;
     if (sdls.width != shortcuts.width || sdls.height != shortcuts.height ||
         sdls.rgba.size() != shortcuts.rgba.size())
         return ::testing::AssertionFailure()
@@ -115,7 +119,7 @@ inline ::testing::AssertionResult drawnAsSdlDraws(const eng::Image& sdls, const 
     const SdlBlender blender = sdlBlender();
     const bool fits = blender == SdlBlender::Ours ? differing == 0
                       : blender == SdlBlender::ShiftAfterSum
-                          ? mostAbove == 0 && mostBelow <= kMostBelow && meanBelow <= kMeanBelow
+                          ? mostAbove == 0 && mostBelow <= allowedBelow && meanBelow <= allowedMeanBelow
                           : false;
     if (fits) return ::testing::AssertionSuccess();
     std::ostringstream why;
