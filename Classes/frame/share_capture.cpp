@@ -73,18 +73,12 @@ bool captureToPng(eng::Node* root, int width, int height, const std::string& pat
 
 void prepareCapture(CaptureCache& cache, int width, int height) {
     if (!fits(cache.target, width, height)) cache.target = eng::RenderTexture::create(width, height);
-    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
-    cache.picture->width = width, cache.picture->height = height;
-    cache.picture->rgba.resize(size_t(width) * size_t(height) * 4);
 }
 
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
                               std::function<void(bool)> done, CaptureCache& cache) {
     auto pending = std::make_shared<PendingWrite>();
     pending->target = drawInto(root, width, height, cache.target);
-    // The kept picture, unless an earlier writer still has it.
-    if (!cache.picture || cache.picture.use_count() > 1) cache.picture = std::make_shared<eng::Image>();
-    pending->picture = cache.picture;
     pending->path = path;
     pending->done = std::move(done);
     // Once a frame: the press frame draws as usual, the next reads the picture back and starts the
@@ -97,6 +91,9 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
         }
         if (!p.started) {
             p.started = true;
+            // The picture lives only while it is written: a window-sized one kept from share to share
+            // (or made ahead) would be held through the whole scene for a press that may not come.
+            p.picture = std::make_shared<eng::Image>();
             p.target->readImage(*p.picture);
             p.target = nullptr;
             try {

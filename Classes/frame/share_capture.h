@@ -19,11 +19,11 @@ inline constexpr const char* kSharePictureFile = "Image_Save.png";
 // picture could not be written (the engine has logged why).
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path);
 
-// What a share keeps for the next one: the target and the read-back picture of a tablet-sized window
-// cost more in freshly mapped memory than the drawing.
+// What a share keeps for the next one: the target of a tablet-sized window costs more in freshly mapped
+// memory than the drawing. The read-back picture is made in the frame that reads it and freed once it
+// is written, so it is not held while nobody shares.
 struct CaptureCache {
     eng::RefPtr<eng::RenderTexture> target;
-    std::shared_ptr<eng::Image> picture;
 };
 
 // The same without holding up a frame: root is drawn into the target now, so the picture is the scene
@@ -32,8 +32,8 @@ struct CaptureCache {
 // at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer), so
 // within six frames (100 ms) of the press.
 inline constexpr int kShareWaitFrames = 4;
-// Makes the cache's target and picture for a window of that size ahead of a capture (on a
-// tablet-sized window making them costs a good part of a frame).
+// Makes the cache's target for a window of that size ahead of a capture (on a tablet-sized window
+// making it costs a good part of a frame).
 void prepareCapture(CaptureCache& cache, int width, int height);
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
                               std::function<void(bool written)> done, CaptureCache& cache);

@@ -75,18 +75,27 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     clearForPlainCopy(renderer_, tex->sdl());
     SDL_RenderCopy(renderer_, tex->sdl(), nullptr, nullptr);
     sdlDrew();
-    // The stretched pixels read back into a streaming texture, whose pixels the screen's blending reads;
-    // the target stays where they cannot be read.
-    std::vector<uint32_t> pixels(size_t(iw) * size_t(ih));
-    SDL_Texture* readable = nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), iw * 4) == 0)
-        readable = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, iw, ih);
+    // The stretched pixels read back straight into a streaming texture's own pixels, which the
+    // screen's blending reads (no full-size buffer between them); the target stays where they cannot
+    // be read.
+    SDL_Texture* readable = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, iw, ih);
+    void* texels = nullptr;
+    int pitch = 0;
+    if (readable && SDL_LockTexture(readable, nullptr, &texels, &pitch) == 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, texels, pitch) == 0)
+            copy.runs.find(static_cast<const uint32_t*>(texels), iw, ih, pitch / 4);
+        else
+            texels = nullptr;
+        SDL_UnlockTexture(readable);
+    }
+    if (!texels && readable) {
+        SDL_DestroyTexture(readable);
+        readable = nullptr;
+    }
     SDL_SetRenderTarget(renderer_, raw(target_));
     if (readable) {
-        SDL_UpdateTexture(readable, nullptr, pixels.data(), iw * 4);
         SDL_DestroyTexture(made);
         made = readable;
-        copy.runs.find(pixels.data(), iw, ih, iw);
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.tex = made;
