@@ -31,7 +31,7 @@ void MemoryPeak::sample(const eng::RenderDevice* device, const std::string& scen
     const size_t resident = size_t(std::strtoull(after, nullptr, 10)) * size_t(::sysconf(_SC_PAGESIZE));
     if (resident <= peakResident_) return;
     peakResident_ = resident;
-    if (scene_ != scene) scene_ = scene;
+    scene_ = scene;
     device_ = device ? device->memoryUse() : eng::RenderDevice::Memory{};
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
     const struct mallinfo2 heap = mallinfo2();
