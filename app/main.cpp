@@ -13,6 +13,7 @@
 #include "player_options.h"
 #include "sdl/sdl_platform.h"
 #include "shell/game_app.h"
+#include "startup_steps.h"
 
 #include <cstdio>
 #include <system_error>
@@ -55,6 +56,7 @@ static void useSilentOutputWithoutSoundCard() {
 }
 
 int main(int argc, char** argv) {
+    player::startStartupSteps();
     player::Options options;
     std::string error;
     if (!player::parse(argc, argv, options, error)) {
@@ -66,18 +68,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    player::markStartupStep("options");
     auto& files = eng::FileUtils::instance();
     if (!options.assets.empty())
         files.setSearchPaths({options.assets});
     else if (files.searchPaths().empty())
         files.setSearchPaths({SOLVANE_DEFAULT_ASSETS});
     if (!holdsPack(files)) return 2;
+    player::markStartupStep("assets");
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     if (!player::prepareSession(options, error)) {
         std::fprintf(stderr, "solvane: %s\n", error.c_str());
         return 2;
     }
     if (!options.language.empty()) eng::setDeviceLanguageOverride(options.language);
+    player::markStartupStep("session");
 
     // A window plays through the sound device; a headless run (tests, benchmarks, the monkey) is heard
     // by nobody and records on the null backend.
@@ -87,8 +92,10 @@ int main(int argc, char** argv) {
         useSilentOutputWithoutSoundCard();
         eng::startAudio();
     }
+    player::markStartupStep("audio");
     eng::SdlPlatform platform;
     if (!platform.open(options.platform)) return 1;
+    player::markStartupStep("platform");
     // The platform has reloaded the renderer already; the game only hears that it came back.
     platform.setRendererResetHandler(
         [] { eng::NotificationCenter::instance().post(solvane::kEventComeToForeground); });
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
     solvane::GameApp app(platform.device());
     app.setFirstScene(options.scene, options.style);
     if (!app.run()) return 1;
+    player::markStartupStep("title built");
     const int status =
         options.monkey.events > 0 ? player::runMonkey(options.monkey) : player::runSession(platform, options);
     // The device closes (and its feeding thread ends) before the libraries' exit handlers run.

@@ -15,6 +15,7 @@
 #include "memory_peak.h"
 #include "recording.h"
 #include "shots.h"
+#include "startup_steps.h"
 #include "state_hash.h"
 
 #include <chrono>
@@ -155,7 +156,7 @@ void Session::deliverDue() {
 bool Session::frame() {
     if (!o_.replay.empty()) deliverDue();
     if (!platform_.frame()) return false;
-    ++frames_;
+    if (++frames_ == 1) markStartupStep("first frame");
     if (shots_.isOpen()) shots_.afterFrame(platform_.device());
     return true;
 }
@@ -212,6 +213,7 @@ void Session::finish() {
         std::fputs(table.c_str(), stdout);
         std::fflush(stdout);
         if (const std::string peak = memory_.line(); !peak.empty()) ENG_LOG("memory: %s", peak.c_str());
+        ENG_LOG("start-up: %s", startupLine().c_str());
     }
     if (!o_.statsJson.empty() && !writeFile(o_.statsJson, stats_.json()))
         ENG_ERROR("stats: %s not written", o_.statsJson.c_str());

@@ -51,6 +51,9 @@ for run in 1 2 3 4 5 6 7; do
 done | sort -n >"$work/cold"
 cold=$(sed -n 4p "$work/cold")
 echo "runs (ms): $(tr '\n' ' ' <"$work/cold")-> median $cold ms"
+# Where one such start goes: the loader and constructors before main, then each step to the first frame.
+"$player" --headless --frames 1 --stats --size 768x1024 --assets "$assets" --data-dir "$work/data-cold" 2>&1 |
+  grep -E "start-up: " | sed 's/^.*start-up: /one run with --stats: /'
 echo
 
 echo "== --fast, --autoplay $styles"

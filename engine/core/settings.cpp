@@ -277,6 +277,30 @@ struct UserDefault::Impl {
     int faultStep = 0;
     std::atomic<bool> flushRequested{false};
     uint64_t flushes = 0;
+    // What the file holds as this process last read or wrote it, and the file as it stood then: a flush
+    // of the same bytes into the same untouched file writes nothing (start-up stores values that are
+    // mostly there already, and each write costs two fsyncs before the first frame).
+    std::optional<std::string> onDisk;
+    struct stat onDiskStat {};
+
+    void noteOnDisk(std::string text) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0) {
+            onDisk = std::move(text);
+            onDiskStat = st;
+        } else {
+            onDisk.reset();
+        }
+    }
+
+    bool fileUnchangedHolds(const std::string& text) const {
+        if (!onDisk || *onDisk != text) return false;
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == onDiskStat.st_ino &&
+               st.st_dev == onDiskStat.st_dev && st.st_size == onDiskStat.st_size &&
+               st.st_mtim.tv_sec == onDiskStat.st_mtim.tv_sec &&
+               st.st_mtim.tv_nsec == onDiskStat.st_mtim.tv_nsec;
+    }
 
     void ensureOpen() {
         if (!opened) load(FileUtils::instance().writablePath() + kFileName);
@@ -286,6 +310,7 @@ struct UserDefault::Impl {
         opened = true;
         path = file;
         values.clear();
+        onDisk.reset();
         reported.clear();
         // A temp file left by an interrupted flush was never renamed, so the settings file is the
         // authority; the next flush writes a temp file afresh.
@@ -300,6 +325,9 @@ struct UserDefault::Impl {
         if (bytes) decoded = decode(std::string(bytes->begin(), bytes->end()), why);
         if (decoded) {
             values = std::move(*decoded);
+            // The file as it stood before the read: a change in between makes the next flush write.
+            onDisk = std::string(bytes->begin(), bytes->end());
+            onDiskStat = st;
             return;
         }
         std::string aside = moveAside(path, ".corrupt-");
@@ -380,7 +408,12 @@ bool UserDefault::flush() {
     ++d->flushes;
     int fault = d->faultStep;
     d->faultStep = 0;
-    return writeFileSafely(d->path, encode(d->values), "the settings were", fault);
+    std::string text = encode(d->values);
+    if (fault == 0 && d->fileUnchangedHolds(text)) return true;
+    d->onDisk.reset();
+    if (!writeFileSafely(d->path, text, "the settings were", fault)) return false;
+    d->noteOnDisk(std::move(text));
+    return true;
 }
 
 uint64_t UserDefault::flushCount() {

@@ -179,9 +179,11 @@ bool decodePlainPng(const uint8_t* b, size_t n, Image& out) {
         if (uint32_t(crc32(crc32(0L, nullptr, 0), type, uInt(length + 4))) != bigEndian(type + 4 + length, 4))
             return false;
         if (std::memcmp(type, "IEND", 4) == 0) break;
-        // Only chunks that leave the pixels as they are stored; a palette, a transparent colour, a gamma
-        // or a colour profile is the general reader's.
-        static constexpr const char* kPlain[] = {"IHDR", "IDAT", "tEXt", "zTXt", "iTXt", "tIME", "pHYs"};
+        // Only chunks that leave the pixels as they are stored (a background colour is a viewer's, which
+        // neither reader applies); a palette, a transparent colour, a gamma or a colour profile is the
+        // general reader's.
+        static constexpr const char* kPlain[] = {"IHDR", "IDAT", "tEXt", "zTXt",
+                                                 "iTXt", "tIME", "pHYs", "bKGD"};
         if (std::none_of(std::begin(kPlain), std::end(kPlain),
                          [type](const char* t) { return std::memcmp(type, t, 4) == 0; }))
             return false;

@@ -5,6 +5,7 @@
 
 #include "core/render.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,10 @@ class PendingPicture {
     bool waiting() const { return !bytes_.empty() || decoding_.valid(); }
     // Decoding (or decoded) on a worker, its pixels held until taken.
     bool decodingAhead() const { return decoding_.valid(); }
+    // Decoded on its worker already, or within the time given: take() returns at once.
+    bool decodedAhead(std::chrono::microseconds within = {}) const {
+        return decoding_.valid() && decoding_.wait_for(within) == std::future_status::ready;
+    }
     // The pixels: a worker's result (waiting for it if needed) or decoded now, and what the preparation
     // gave (null without one, or when broken). Empty when broken.
     Image take(std::shared_ptr<void>* prepared = nullptr);

@@ -13,6 +13,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -145,6 +147,7 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const AssetBytes& bytes, const st
         auto* tex = new SdlTexture(nullptr, w, h, false, this);
         tex->name = name;
         tex->pending = std::move(pending);
+        tex->createdInFrame = frame_;
         return RefPtr<Texture>(tex);
     }
     Image img = decodePicture(bytes.data(), bytes.size());
@@ -162,23 +165,53 @@ RefPtr<Texture> SdlRenderDevice::createTexture(const Image& img) {
 }
 
 void SdlRenderDevice::decodePending(SdlTexture* tex) {
+    if (tex->pending.decodingAhead() && !tex->pending.decodedAhead()) whileDecoding(tex);
     std::shared_ptr<void> prepared;
     const Image img = tex->pending.take(&prepared);
     auto* pixels = static_cast<TexturePixels*>(prepared.get());
     if (!pixels || img.width != tex->width() || img.height != tex->height() ||
-        !fill(tex, img.width, img.height, *pixels))
+        !fill(tex, img.width, img.height, *pixels)) {
         ENG_WARN("picture \"%s\" cannot be decoded; it stays empty", tex->name.c_str());
+        if (tex->tex) SDL_DestroyTexture(tex->tex);
+        tex->tex = nullptr;
+    }
 }
 
-bool SdlRenderDevice::fill(SdlTexture* tex, int w, int h, TexturePixels& pixels) {
+// A picture still on its worker is waited for. Meanwhile its SDL texture is made (SDL clears its
+// pixels: a few milliseconds for a background), and the pictures made with it (its scene's, built in
+// the same frame) are uploaded as they come, which the frame would do after the wait otherwise: a
+// scene's first frame (the title's at start-up) waits for its background, the largest picture, while
+// the smaller ones are decoded.
+void SdlRenderDevice::whileDecoding(SdlTexture* tex) {
+    if (!tex->tex) tex->tex = makeSdlTexture(tex->width(), tex->height());
+    constexpr std::chrono::microseconds kLookAgain{200};
+    for (;;) {
+        bool othersOnTheirWay = false;
+        for (SdlTexture* other : std::vector<SdlTexture*>(live_.begin(), live_.end())) {
+            if (other == tex || other->createdInFrame != tex->createdInFrame ||
+                !other->pending.decodingAhead())
+                continue;
+            if (other->pending.decodedAhead())
+                decodePending(other);
+            else
+                othersOnTheirWay = true;
+        }
+        if (!othersOnTheirWay || tex->pending.decodedAhead(kLookAgain)) return;
+    }
+}
+
+SDL_Texture* SdlRenderDevice::makeSdlTexture(int w, int h) {
     // The software renderer hands out a streaming texture's own pixels when it is locked: the shortcuts
     // blend from them without a second copy.
     SDL_Texture* t = SDL_CreateTexture(
         renderer_, kTextureFormat, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        ENG_WARN("texture %dx%d cannot be created: %s", w, h, SDL_GetError());
-        return false;
-    }
+    if (!t) ENG_WARN("texture %dx%d cannot be created: %s", w, h, SDL_GetError());
+    return t;
+}
+
+bool SdlRenderDevice::fill(SdlTexture* tex, int w, int h, TexturePixels& pixels) {
+    SDL_Texture* t = tex->tex ? tex->tex : makeSdlTexture(w, h);
+    if (!t) return false;
     SDL_UpdateTexture(t, nullptr, pixels.argb(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     tex->tex = t;

@@ -92,6 +92,8 @@ class SdlRenderDevice : public RenderDevice {
     // The picture's SDL texture and what the software shortcuts keep of its pixels.
     bool fill(SdlTexture* tex, int w, int h, TexturePixels& pixels);
     void decodePending(SdlTexture* tex);
+    void whileDecoding(SdlTexture* tex);
+    SDL_Texture* makeSdlTexture(int w, int h);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
     struct ScaledCopy;
     const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);

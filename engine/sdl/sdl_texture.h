@@ -37,7 +37,8 @@ class SdlTexture : public Texture {
         return tex;
     }
     SDL_Texture* tex;
-    PendingPicture pending; // the picture file or its pixels on their way, until it is first drawn
+    PendingPicture pending;      // the picture file or its pixels on their way, until it is first drawn
+    uint64_t createdInFrame = 0; // the device's frame count when it was made
     std::string name;
     // Every pixel opaque: drawn unscaled and untinted it replaces what is under it, without blending.
     bool opaque = false;

@@ -166,6 +166,7 @@ TEST(PictureDecoding, PlainPngReaderMatchesTheGeneralReader) {
         {"data over three chunks", 40, 30, 6, 3},
         {"a text chunk", 20, 20, 6, 1, "tEXt"},
         {"a gamma chunk", 20, 20, 6, 1, "gAMA"},
+        {"a background colour chunk", 20, 20, 6, 1, "bKGD"},
         {"a filter type out of range", 30, 20, 6, 1, nullptr, 12},
         {"rows missing", 30, 20, 6, 1, nullptr, -1, 3},
     };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -125,6 +126,55 @@ TEST_F(SettingsTest, UnflushedValuesAreLostOnRestartAndLaterWritesReplaceEarlier
     reopen();
     EXPECT_EQ(ud().getInt("MyMultiLanguageID"), 3);
     EXPECT_FALSE(ud().getBool("IsLocalAppLanguage"));
+}
+
+// A flush of the very bytes the file holds writes nothing (start-up stores values that are mostly there
+// already); a file that is gone, or was changed by someone else since it was read or written, is
+// written again. A write shows as a new file in place (the temp file renamed over it).
+struct FlushOfTheSameValues {
+    const char* what;
+    bool reopened;                              // read back by a restart before the flush
+    void (*meanwhile)(const std::string& file); // done to the file before the flush
+    bool written;
+};
+
+TEST_F(SettingsTest, AFlushOfTheValuesOnDiskWritesNothingUnlessTheFileChanged) {
+    const FlushOfTheSameValues cases[] = {
+        {"flushed again", false, [](const std::string&) {}, false},
+        {"read back and flushed", true, [](const std::string&) {}, false},
+        {"removed", false, [](const std::string& f) { fs::remove(f); }, true},
+        {"edited by someone else", true, [](const std::string& f) { writeText(f, readText(f) + "\n"); },
+         true},
+        {"replaced by a copy", false,
+         [](const std::string& f) {
+             const std::string same = readText(f);
+             fs::remove(f);
+             writeText(f, same);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ud().setInt("MyMultiLanguageID", 3);
+        ud().setBool("IsLocalAppLanguage", true);
+        ASSERT_TRUE(ud().flush());
+        if (c.reopened) reopen();
+        c.meanwhile(file);
+        const bool existed = fs::exists(file);
+        struct stat before {};
+        if (existed) {
+            ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        }
+        ud().setInt("MyMultiLanguageID", 3);
+        ASSERT_TRUE(ud().flush());
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0) << "the settings file is there after the flush";
+        EXPECT_EQ(!existed || after.st_ino != before.st_ino, c.written);
+        EXPECT_EQ(readText(file), ud().text());
+        reopen();
+        EXPECT_EQ(ud().getInt("MyMultiLanguageID"), 3);
+        EXPECT_TRUE(ud().getBool("IsLocalAppLanguage"));
+    }
 }
 
 // ---- A flush cut short ----

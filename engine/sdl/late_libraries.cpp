@@ -1,0 +1,206 @@
+// The functions the engine calls in SDL_image, SDL_ttf, HarfBuzz and FriBidi, defined here for a program
+// that opens those libraries at their first call instead of linking them (the desktop player): a headless
+// run that draws no text and decodes no JPEG never loads them, nor the dozen libraries behind them
+// (FreeType, libtiff, libwebp, GLib, ...), which cost the process's start several milliseconds of the
+// dynamic loader's time. Each function has the declaration of the library's own header, so a signature
+// that drifts from the library's fails to compile. A library that cannot be opened is one log line; its
+// functions then fail as the library's would (a null picture, no font, unknown scripts).
+#include "core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+#include <fribidi.h>
+#include <hb.h>
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+struct Library {
+    const char* soname;  // the name the library is installed under (its package's runtime file)
+    const char* without; // what is lost without it, for the log line
+};
+
+enum LibraryId { kImage, kTtf, kHarfBuzz, kFriBidi, kLibraries };
+
+constexpr Library kLibrary[kLibraries] = {
+    {"libSDL2_image-2.0.so.0", "JPEG and unusual PNG pictures stay empty"},
+    {"libSDL2_ttf-2.0.so.0", "no text is drawn"},
+    {"libharfbuzz.so.0", "text is laid out without its scripts"},
+    {"libfribidi.so.0", "right-to-left text keeps its stored order"},
+};
+
+// The start-up's IMG_Init and TTF_Init wait for their library: asked for before it is open, they are
+// made once it is, before any other of its functions runs (decoding workers included).
+std::atomic<int> imageFlagsAsked{0};
+std::atomic<int> ttfInitsAsked{0};
+
+void initialiseAsAsked(LibraryId id, void* handle) {
+    if (id == kImage && imageFlagsAsked != 0)
+        if (auto init = reinterpret_cast<decltype(&IMG_Init)>(dlsym(handle, "IMG_Init")))
+            init(imageFlagsAsked);
+    if (id == kTtf)
+        if (auto init = reinterpret_cast<decltype(&TTF_Init)>(dlsym(handle, "TTF_Init")))
+            for (int i = ttfInitsAsked; i > 0; --i)
+                if (init() != 0) ENG_WARN("fonts unavailable: %s", SDL_GetError());
+}
+
+// The library's own function of that name, or null when the library (or the function) is not there.
+// Each library is opened once, by the first of its functions called (on any thread).
+void* symbol(LibraryId id, const char* name) {
+    static std::once_flag once[kLibraries];
+    static void* handles[kLibraries] = {};
+    const Library& lib = kLibrary[id];
+    std::call_once(once[id], [&] {
+        handles[id] = dlopen(lib.soname, RTLD_NOW | RTLD_LOCAL);
+        if (!handles[id])
+            ENG_ERROR("%s cannot be loaded (%s): %s", lib.soname, dlerror(), lib.without);
+        else
+            initialiseAsAsked(id, handles[id]);
+    });
+    void* fn = handles[id] ? dlsym(handles[id], name) : nullptr;
+    if (handles[id] && !fn) ENG_ERROR("%s has no %s: %s", lib.soname, name, lib.without);
+    return fn;
+}
+
+int unavailable(LibraryId id) {
+    return SDL_SetError("%s is not available", kLibrary[id].soname);
+}
+
+} // namespace
+
+// Resolved once, at the function's first call.
+#define SOLVANE_LATE(lib, name) static const auto real = reinterpret_cast<decltype(&name)>(symbol(lib, #name))
+
+// ---- SDL_image -------------------------------------------------------------------------------------------
+
+// Noted for when the library opens; the formats asked for count as ready (a failure shows at the first
+// picture, as a null one).
+int IMG_Init(int flags) {
+    imageFlagsAsked |= flags;
+    return flags;
+}
+
+SDL_Surface* IMG_LoadPNG_RW(SDL_RWops* src) {
+    SOLVANE_LATE(kImage, IMG_LoadPNG_RW);
+    if (real) return real(src);
+    unavailable(kImage);
+    return nullptr;
+}
+
+SDL_Surface* IMG_LoadJPG_RW(SDL_RWops* src) {
+    SOLVANE_LATE(kImage, IMG_LoadJPG_RW);
+    if (real) return real(src);
+    unavailable(kImage);
+    return nullptr;
+}
+
+// ---- SDL_ttf (a font exists only where the library does: the font's functions always find it) ------------
+
+// Noted for when the library opens (its first font); a failure there is a log line and no font.
+int TTF_Init(void) {
+    ++ttfInitsAsked;
+    return 0;
+}
+
+int TTF_WasInit(void) {
+    return ttfInitsAsked;
+}
+
+TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
+    SOLVANE_LATE(kTtf, TTF_OpenFontRW);
+    if (real) return real(src, freesrc, ptsize);
+    if (freesrc && src) SDL_RWclose(src);
+    unavailable(kTtf);
+    return nullptr;
+}
+
+void TTF_CloseFont(TTF_Font* font) {
+    SOLVANE_LATE(kTtf, TTF_CloseFont);
+    if (real) real(font);
+}
+
+int TTF_FontAscent(const TTF_Font* font) {
+    SOLVANE_LATE(kTtf, TTF_FontAscent);
+    return real ? real(font) : 0;
+}
+
+int TTF_FontHeight(const TTF_Font* font) {
+    SOLVANE_LATE(kTtf, TTF_FontHeight);
+    return real ? real(font) : 0;
+}
+
+int TTF_GlyphIsProvided32(TTF_Font* font, Uint32 ch) {
+    SOLVANE_LATE(kTtf, TTF_GlyphIsProvided32);
+    return real ? real(font, ch) : 0;
+}
+
+int TTF_GlyphMetrics32(TTF_Font* font, Uint32 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance) {
+    SOLVANE_LATE(kTtf, TTF_GlyphMetrics32);
+    return real ? real(font, ch, minx, maxx, miny, maxy, advance) : unavailable(kTtf);
+}
+
+SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color fg) {
+    SOLVANE_LATE(kTtf, TTF_RenderUTF8_Blended);
+    if (real) return real(font, text, fg);
+    unavailable(kTtf);
+    return nullptr;
+}
+
+int TTF_SetFontDirection(TTF_Font* font, TTF_Direction direction) {
+    SOLVANE_LATE(kTtf, TTF_SetFontDirection);
+    return real ? real(font, direction) : unavailable(kTtf);
+}
+
+int TTF_SetFontScriptName(TTF_Font* font, const char* script) {
+    SOLVANE_LATE(kTtf, TTF_SetFontScriptName);
+    return real ? real(font, script) : unavailable(kTtf);
+}
+
+// ---- HarfBuzz's Unicode tables ---------------------------------------------------------------------------
+
+hb_unicode_funcs_t* hb_unicode_funcs_get_default(void) {
+    SOLVANE_LATE(kHarfBuzz, hb_unicode_funcs_get_default);
+    return real ? real() : nullptr;
+}
+
+hb_script_t hb_unicode_script(hb_unicode_funcs_t* ufuncs, hb_codepoint_t unicode) {
+    SOLVANE_LATE(kHarfBuzz, hb_unicode_script);
+    return real ? real(ufuncs, unicode) : HB_SCRIPT_UNKNOWN;
+}
+
+hb_unicode_general_category_t hb_unicode_general_category(hb_unicode_funcs_t* ufuncs,
+                                                          hb_codepoint_t unicode) {
+    SOLVANE_LATE(kHarfBuzz, hb_unicode_general_category);
+    return real ? real(ufuncs, unicode) : HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER;
+}
+
+hb_tag_t hb_script_to_iso15924_tag(hb_script_t script) {
+    SOLVANE_LATE(kHarfBuzz, hb_script_to_iso15924_tag);
+    return real ? real(script) : HB_TAG_NONE;
+}
+
+// ---- FriBidi (without it every character is left to right at level 0) -----------------------------------
+
+void fribidi_get_bidi_types(const FriBidiChar* str, const FriBidiStrIndex len, FriBidiCharType* btypes) {
+    SOLVANE_LATE(kFriBidi, fribidi_get_bidi_types);
+    if (real) return real(str, len, btypes);
+    for (FriBidiStrIndex i = 0; i < len; ++i) btypes[i] = FRIBIDI_TYPE_LTR;
+}
+
+void fribidi_get_bracket_types(const FriBidiChar* str, const FriBidiStrIndex len,
+                               const FriBidiCharType* types, FriBidiBracketType* btypes) {
+    SOLVANE_LATE(kFriBidi, fribidi_get_bracket_types);
+    if (real) return real(str, len, types, btypes);
+    for (FriBidiStrIndex i = 0; i < len; ++i) btypes[i] = FRIBIDI_NO_BRACKET;
+}
+
+FriBidiLevel fribidi_get_par_embedding_levels_ex(const FriBidiCharType* bidi_types,
+                                                 const FriBidiBracketType* bracket_types,
+                                                 const FriBidiStrIndex len, FriBidiParType* pbase_dir,
+                                                 FriBidiLevel* embedding_levels) {
+    SOLVANE_LATE(kFriBidi, fribidi_get_par_embedding_levels_ex);
+    return real ? real(bidi_types, bracket_types, len, pbase_dir, embedding_levels) : 0;
+}
