@@ -93,6 +93,11 @@ class DecodePool {
 
   private:
     explicit DecodePool(int threads) {
+        setHeapPolicy();
+        for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
+    }
+    // The heap's policy for the whole process, set once before the first picture is decoded.
+    static void setHeapPolicy() {
 #if defined(__GLIBC__)
         // Every thread allocates from the one heap: a picture decoded here is freed on the main thread
         // once uploaded, and its block is then found by the main thread's next copies and uploads (and
@@ -101,9 +106,18 @@ class DecodePool {
         // autoplay's peak at 1536 x 2048, side by side). The workers take the heap's lock for a few
         // large blocks per picture, not per pixel row.
         mallopt(M_ARENA_MAX, 1);
+        // Large blocks (pictures, their copies, render targets, scratch) are mapped on their own and
+        // unmapped when freed, so their pages leave at once. By default the C library raises this
+        // threshold each time such a block is freed (up to 32 MB), after which every picture comes from
+        // the heap and its pages stay resident once freed, until a trim: 24 to 28 MB of freed pages at
+        // the peak of a whole autoplay at 1536 x 2048. A fixed threshold also fixes the trim threshold
+        // (128 KB free at the heap's top go back). Mapping afresh costs page faults: a whole autoplay at
+        // 1536 x 2048 faults in about twice the pages, about 1 s of system time over 35,000 frames,
+        // with no change in its frame times.
+        mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
 #endif
-        for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
     }
+    static constexpr int kMappedBlockBytes = 256 << 10;
     void work() {
         for (;;) {
             std::function<void()> task;
