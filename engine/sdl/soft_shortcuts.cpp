@@ -259,18 +259,8 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         unlock();
         return nullptr;
     }
-    std::vector<uint32_t> pixels(boxPixels);
     SDL_Texture* box = nullptr;
-    if (ownTurn) {
-        for (int row = 0; row < boxH; ++row) {
-            int from, to;
-            turn.span(row, from, to);
-            if (from < to)
-                turn.texels(static_cast<const uint32_t*>(texels), texelPitch / 4, row, from, to - from,
-                            &pixels[size_t(row) * size_t(boxW) + size_t(from)]);
-        }
-        unlock();
-    } else {
+    if (!ownTurn) {
         box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
         if (!box) return nullptr;
     }
@@ -287,26 +277,32 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         clearForPlainCopy(renderer_, tex->sdl());
         const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
         SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
-        const bool read =
-            SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
-        SDL_SetRenderTarget(renderer_, raw(target_));
-        if (!read) {
-            // Uncut: the whole box as one band.
-            SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
-            copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
-            copy.pixels = size_t(boxW) * size_t(boxH);
-            turnedPixels_ += copy.pixels;
-            return &copy;
-        }
     }
-    if (box) SDL_DestroyTexture(box);
+    // The box is cut into bands of rows, each trimmed to its pixels that are not clear; the turned
+    // pixels pass through a scratch of one band's rows (not the whole box, 8 MB for the dryer's hair).
     constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
+    std::vector<uint32_t> pixels(size_t(boxW) * size_t(std::min(boxH, kBandRows)));
+    bool read = true;
     for (int y0 = 0; y0 < boxH; y0 += kBandRows) {
         const int y1 = std::min(boxH, y0 + kBandRows);
+        if (ownTurn) {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+            for (int row = y0; row < y1; ++row) {
+                int from, to;
+                turn.span(row, from, to);
+                if (from < to)
+                    turn.texels(static_cast<const uint32_t*>(texels), texelPitch / 4, row, from, to - from,
+                                &pixels[size_t(row - y0) * size_t(boxW) + size_t(from)]);
+            }
+        } else {
+            const SDL_Rect rows{0, y0, boxW, y1 - y0};
+            read = SDL_RenderReadPixels(renderer_, &rows, kTextureFormat, pixels.data(), boxW * 4) == 0;
+            if (!read) break;
+        }
         int left = boxW, right = -1, top = y1, bottom = y0 - 1;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < boxW; ++x)
-                if (pixels[size_t(y) * size_t(boxW) + size_t(x)] >> 24) {
+                if (pixels[size_t(y - y0) * size_t(boxW) + size_t(x)] >> 24) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
@@ -314,12 +310,24 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         const int bw = right - left + 1, bh = bottom - top + 1;
         SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, bw, bh);
         if (!band) continue;
-        const uint32_t* corner = &pixels[size_t(top) * size_t(boxW) + size_t(left)];
+        const uint32_t* corner = &pixels[size_t(top - y0) * size_t(boxW) + size_t(left)];
         SDL_UpdateTexture(band, nullptr, corner, boxW * 4);
         copy.bands.push_back({band, left, top, bw, bh, {}});
         copy.bands.back().runs.find(corner, bw, bh, boxW);
         copy.pixels += size_t(bw) * size_t(bh);
     }
+    unlock();
+    if (box) SDL_SetRenderTarget(renderer_, raw(target_));
+    if (!read) {
+        // Uncut: the whole box as one band.
+        destroyBands(copy);
+        SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
+        copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
+        copy.pixels = size_t(boxW) * size_t(boxH);
+        turnedPixels_ += copy.pixels;
+        return &copy;
+    }
+    if (box) SDL_DestroyTexture(box);
     turnedPixels_ += copy.pixels;
     return &copy;
 }
