@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,8 +89,12 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h, u
 }
 
 void SdlRenderDevice::logCopyBudget() const {
-    ENG_LOG("picture copies kept: up to %zu MB scaled, %zu MB turned", kScaledCopyBudget >> 20,
-            kTurnedCopyBudget >> 20);
+    // The heap's policy decides what freed copies and pictures leave resident.
+    char heap[64] = "";
+    if (const size_t mapped = setHeapPolicy())
+        std::snprintf(heap, sizeof heap, "; blocks from %zu KB mapped on their own", mapped >> 10);
+    ENG_LOG("picture copies kept: up to %zu MB scaled, %zu MB turned%s", kScaledCopyBudget >> 20,
+            kTurnedCopyBudget >> 20, heap);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

@@ -73,12 +73,15 @@ class SdlRenderDevice : public RenderDevice {
     // A turned picture is copied once its angle has held for this many frames in a row.
     static constexpr uint64_t kCopyHoldFrames = 3;
     // The memory the kept copies of pictures may take, in bytes: scaled ones (pictures stretched once to
-    // the size they are drawn at) and turned ones (pictures whose angle holds).
-    static constexpr size_t kScaledCopyBudget = size_t(24) << 20;
+    // the size they are drawn at) and turned ones (pictures whose angle holds). The scaled copies of a
+    // whole autoplay at 1536 x 2048 are blended stretched instead above 4 MB, in the same CPU time a
+    // frame (24 MB kept up to 13 MB at the spa's peak, beside the next scene's pictures decoded ahead).
+    static constexpr size_t kScaledCopyBudget = size_t(4) << 20;
     // A scaled picture is copied once it has been drawn at one whole size for this many frames in a
-    // row, and only up to this size in bytes; until then, and larger, it is blended stretched.
+    // row, and only up to this size in bytes (within the budget, which a larger one would empty of
+    // every other copy for nothing); until then, and larger, it is blended stretched.
     static constexpr uint64_t kScaledCopyHoldFrames = 30;
-    static constexpr size_t kLargestScaledCopy = size_t(8) << 20;
+    static constexpr size_t kLargestScaledCopy = kScaledCopyBudget;
     static constexpr size_t kTurnedCopyBudget = size_t(20) << 20;
     // The turned and the scaled copies made so far.
     size_t turnedCopiesMade() const { return turnedCopiesMade_; }
