@@ -93,7 +93,21 @@ class DecodePool {
 
   private:
     explicit DecodePool(int threads) {
-        setHeapPolicy();
+#if defined(__GLIBC__)
+        // Every thread allocates from the one heap: a picture decoded here is freed on the main thread
+        // once uploaded, and its block is then found by the main thread's next copies and uploads (and
+        // by the next decoding). With a heap per worker, each worker's heap would keep the pages of the
+        // largest pictures it decoded resident beside the main heap's own (7 to 18 MB of a whole
+        // autoplay's peak at 1536 x 2048, side by side). The workers take the heap's lock for a few
+        // large blocks per picture, not per pixel row.
+        mallopt(M_ARENA_MAX, 1);
+        // The mmap threshold is left to grow as the C library grows it (to 32 MB once large blocks are
+        // freed), so pictures and copies come from the heap and a scene's new pictures take the pages
+        // of the last scene's. Fixed at 256 KB (each large block mapped on its own, unmapped when
+        // freed), a whole autoplay at 1536 x 2048 peaked 2 MB lower (82.7 MB against 84.6) but its
+        // scene entries faulted in fresh pages: at 768 x 1024 the hair scenes' first frames took 14 to
+        // 19 ms against 8 to 12, one to three of them over 16.7 ms in each of 3 runs.
+#endif
         for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
     }
     void work() {
@@ -337,36 +351,6 @@ void PendingPicture::drop() {
     prepare_ = {};
     // A worker's result still on its way is let go with the future.
     decoding_ = {};
-}
-
-size_t setHeapPolicy() {
-#if defined(__GLIBC__)
-    constexpr int kMappedBlockBytes = 256 << 10;
-    static const bool set = [] {
-        // Every thread allocates from the one heap: a picture decoded on a worker is freed on the main
-        // thread once uploaded, and its block is then found by the main thread's next copies and
-        // uploads (and by the next decoding). With a heap per worker, each worker's heap would keep the
-        // pages of the largest pictures it decoded resident beside the main heap's own (7 to 18 MB of a
-        // whole autoplay's peak at 1536 x 2048, side by side). The workers take the heap's lock for a
-        // few large blocks per picture, not per pixel row.
-        mallopt(M_ARENA_MAX, 1);
-        // Large blocks (pictures, their copies, render targets, scratch) are mapped on their own and
-        // unmapped when freed, so their pages leave at once. By default the C library raises this
-        // threshold each time such a block is freed (up to 32 MB), after which every picture comes from
-        // the heap and its pages stay resident once freed until a trim: 24 to 28 MB free in the heaps
-        // at the peak of a whole autoplay at 1536 x 2048, against 1 to 2 MB with 256 KB (6 MB with
-        // 1 MB). A fixed threshold also fixes the trim threshold (more than 128 KB free at the heap's
-        // top goes back). Mapping afresh costs page faults: such an autoplay faults in about 3 times
-        // the pages (1 million against 310,000), 2 to 2.5 s more system time over 35,000 frames, some
-        // 65 us a frame.
-        mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
-        return true;
-    }();
-    (void)set;
-    return kMappedBlockBytes;
-#else
-    return 0;
-#endif
 }
 
 bool returnFreedMemory() {

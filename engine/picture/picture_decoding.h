@@ -30,12 +30,6 @@ inline Image decodePicture(const std::vector<uint8_t>& bytes) {
     return decodePicture(bytes.data(), bytes.size());
 }
 
-// Sets the process's heap policy, once (later calls change nothing): every thread on one heap, and blocks
-// from a size on mapped on their own, so that freed pictures, copies and targets leave memory at once.
-// The size in bytes; 0 where the C library has no such settings. Called before the first picture is
-// decoded.
-size_t setHeapPolicy();
-
 // Hands the free pages of every heap back to the system on a decoding thread, off the caller's frame:
 // for after pictures were dropped, whose blocks would otherwise stay resident in the heaps of the
 // threads that made them. False (nothing asked) while the last such call is still running, or where

@@ -16,7 +16,6 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -89,12 +88,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createHeadless(int w, int h, u
 }
 
 void SdlRenderDevice::logCopyBudget() const {
-    // The heap's policy decides what freed copies and pictures leave resident.
-    char heap[64] = "";
-    if (const size_t mapped = setHeapPolicy())
-        std::snprintf(heap, sizeof heap, "; blocks from %zu KB mapped on their own", mapped >> 10);
-    ENG_LOG("picture copies kept: up to %zu MB scaled, %zu MB turned%s", kScaledCopyBudget >> 20,
-            kTurnedCopyBudget >> 20, heap);
+    ENG_LOG("picture copies kept: up to %zu MB scaled, %zu MB turned", kScaledCopyBudget >> 20,
+            kTurnedCopyBudget >> 20);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

@@ -279,7 +279,8 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
     }
     // The box is cut into bands of rows, each trimmed to its pixels that are not clear; the turned
-    // pixels pass through a scratch of one band's rows (not the whole box, 8 MB for the dryer's hair).
+    // pixels pass through a scratch of one band's rows (not the whole box, up to 3.6 MB for the dryer's
+    // hair).
     constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
     std::vector<uint32_t> pixels(size_t(boxW) * size_t(std::min(boxH, kBandRows)));
     bool read = true;
