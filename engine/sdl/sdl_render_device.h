@@ -141,7 +141,12 @@ class SdlRenderDevice : public RenderDevice {
         SDL_Texture* tex = nullptr; // streaming, so that its pixels can be read
         soft::AlphaRuns runs;
         uint64_t lastUse = 0; // frame
+        // Made while drawing into a render target (a share's capture): outside the screen's budget,
+        // so that neither evicts the other's; it goes once not drawn for a while.
+        bool forTarget = false;
     };
+    // The pixels counted against a copy's budget: the screen's or the render targets'.
+    size_t& copyPixels(const ScaledCopy& copy) { return copy.forTarget ? targetCopyPixels_ : scaledPixels_; }
     // Pictures at the sizes they keep being drawn at, by picture and size.
     std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
     // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip.
@@ -176,7 +181,7 @@ class SdlRenderDevice : public RenderDevice {
     soft::Turn turn_; // planned anew for each turned draw, its tables' room kept
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
-    size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    size_t scaledPixels_ = 0, turnedPixels_ = 0, targetCopyPixels_ = 0;
     uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
     size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
     size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;

@@ -59,13 +59,19 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
         found->second.lastUse = frame_;
         return &found->second;
     }
-    // Room is made before the new copy is in the map, which it must not be evicted from.
-    while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
+    // Room is made before the new copy is in the map, which it must not be evicted from. Drawn into a
+    // render target (a share's capture), a copy is outside the budget: the renderer's own stretch into
+    // a target costs several times the copy (9 against 40 ms for the title at 1536 x 2048). It goes
+    // once not drawn for a while, as any other.
+    const bool forTarget = target_ != nullptr;
+    while (!forTarget && scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
-    if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
+    if (!forTarget && scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels)
+        return nullptr; // the frame's copies fill it
     ++scaledCopiesMade_;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
+    copy.forTarget = forTarget;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!made) {
         scaled_.erase({tex, iw, ih});
@@ -99,7 +105,7 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.tex = made;
-    scaledPixels_ += size_t(iw) * ih;
+    copyPixels(copy) += size_t(iw) * ih;
     return &copy;
 }
 
@@ -123,7 +129,7 @@ void SdlRenderDevice::dropStaleCopies() {
             continue;
         }
         SDL_DestroyTexture(it->second.tex);
-        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        copyPixels(it->second) -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
 }
@@ -146,11 +152,11 @@ bool SdlRenderDevice::evictOldestTurnedCopy() {
 bool SdlRenderDevice::evictOldestCopy() {
     auto oldest = scaled_.end();
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-        if (it->second.lastUse < frame_ &&
+        if (it->second.lastUse < frame_ && !it->second.forTarget &&
             (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse))
             oldest = it;
     if (oldest == scaled_.end()) return false;
-    scaledPixels_ -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
+    copyPixels(oldest->second) -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
     SDL_DestroyTexture(oldest->second.tex);
     scaled_.erase(oldest);
     return true;
@@ -170,7 +176,7 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     }
     for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
         SDL_DestroyTexture(it->second.tex);
-        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        copyPixels(it->second) -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
 }
