@@ -1,5 +1,6 @@
-// Scene capture for sharing: one render target per capture, drawn, read back and saved, in the frame
-// or with the saving on a worker thread that a frame hook of the scheduler waits for.
+// Scene capture for sharing: one render target per capture, made and drawn at the press, read back and
+// freed in the frame after, the picture saved on a worker thread that a frame hook of the scheduler waits
+// for (or all in the one call).
 // Depends on the engine's render targets, PNG writer, files, director and scheduler, the design space and
 // the host bridge.
 #include "share_capture.h"
@@ -19,20 +20,13 @@
 namespace solvane {
 namespace {
 
-bool fits(const eng::RefPtr<eng::RenderTexture>& kept, int width, int height) {
-    return kept && kept->pixelsWide() == width && kept->pixelsHigh() == height;
-}
-
-// Draws root into the kept target (made again for another size).
-eng::RenderTexture* drawInto(eng::Node* root, int width, int height, eng::RefPtr<eng::RenderTexture>& kept) {
-    if (!fits(kept, width, height))
-        kept = eng::RenderTexture::create(width, height);
-    else
-        kept->clear({0, 0, 0, 0});
-    kept->begin();
-    kept->drawNode(root);
-    kept->end();
-    return kept.get();
+// A fresh target with root drawn into it (one unit per pixel).
+eng::RefPtr<eng::RenderTexture> drawn(eng::Node* root, int width, int height) {
+    eng::RefPtr<eng::RenderTexture> target = eng::RenderTexture::create(width, height);
+    target->begin();
+    target->drawNode(root);
+    target->end();
+    return target;
 }
 
 // A picture being written: the worker sets finished once the file is complete or has failed.
@@ -62,8 +56,7 @@ struct PendingWrite {
 } // namespace
 
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path) {
-    eng::RefPtr<eng::RenderTexture> target;
-    eng::Image image = drawInto(root, width, height, target)->newImage();
+    eng::Image image = drawn(root, width, height)->newImage();
     if (image.empty()) {
         ENG_WARN("render target has no pixels to save to %s", path.c_str());
         return false;
@@ -71,14 +64,10 @@ bool captureToPng(eng::Node* root, int width, int height, const std::string& pat
     return eng::writePng(image, path);
 }
 
-void prepareCapture(CaptureCache& cache, int width, int height) {
-    if (!fits(cache.target, width, height)) cache.target = eng::RenderTexture::create(width, height);
-}
-
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
-                              std::function<void(bool)> done, CaptureCache& cache) {
+                              std::function<void(bool)> done) {
     auto pending = std::make_shared<PendingWrite>();
-    pending->target = drawInto(root, width, height, cache.target);
+    pending->target = drawn(root, width, height);
     pending->path = path;
     pending->done = std::move(done);
     // Once a frame: the press frame draws as usual, the next reads the picture back and starts the
@@ -91,8 +80,9 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
         }
         if (!p.started) {
             p.started = true;
-            // The picture lives only while it is written: a window-sized one kept from share to share
-            // (or made ahead) would be held through the whole scene for a press that may not come.
+            // The target and the picture live only while the share needs them: window-sized ones kept
+            // from share to share (or made ahead) would be held through the whole scene for a press
+            // that may not come (12.6 MB each at 1536 x 2048).
             p.picture = std::make_shared<eng::Image>();
             p.target->readImage(*p.picture);
             p.target = nullptr;
@@ -111,16 +101,13 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
     });
 }
 
-void shareScene(eng::Node* root, CaptureCache& cache) {
+void shareScene(eng::Node* root) {
     const eng::Size win = winSize();
     const std::string path = eng::FileUtils::instance().writablePath() + kSharePictureFile;
-    captureToPngInBackground(
-        root, int(win.width), int(win.height), path,
-        [](bool written) {
-            if (written) ENG_LOG("Image Captured Successfully");
-            demoClass::Open_Share_Sheet();
-        },
-        cache);
+    captureToPngInBackground(root, int(win.width), int(win.height), path, [](bool written) {
+        if (written) ENG_LOG("Image Captured Successfully");
+        demoClass::Open_Share_Sheet();
+    });
 }
 
 } // namespace solvane

@@ -19,29 +19,20 @@ inline constexpr const char* kSharePictureFile = "Image_Save.png";
 // picture could not be written (the engine has logged why).
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path);
 
-// What a share keeps for the next one: the target of a tablet-sized window costs more in freshly mapped
-// memory than the drawing. The read-back picture is made in the frame that reads it and freed once it
-// is written, so it is not held while nobody shares.
-struct CaptureCache {
-    eng::RefPtr<eng::RenderTexture> target;
-};
-
-// The same without holding up a frame: root is drawn into the target now, so the picture is the scene
-// of this very frame; the frame after the press frame reads it back and hands it to a worker thread,
-// which encodes and writes the PNG. done(written) runs on the main thread once the file is complete,
-// at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer), so
-// within six frames (100 ms) of the press.
+// The same without holding up a frame: root is drawn now into a target made for it, so the picture is
+// the scene of this very frame; the frame after the press frame reads it back, frees the target and
+// hands the picture to a worker thread, which encodes and writes the PNG and frees it. Nothing is held
+// for a share before its press or after its file. done(written) runs on the main thread once the file is
+// complete, at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer),
+// so within six frames (100 ms) of the press.
 inline constexpr int kShareWaitFrames = 4;
-// Makes the cache's target for a window of that size ahead of a capture (on a tablet-sized window
-// making it costs a good part of a frame).
-void prepareCapture(CaptureCache& cache, int width, int height);
 void captureToPngInBackground(eng::Node* root, int width, int height, const std::string& path,
-                              std::function<void(bool written)> done, CaptureCache& cache);
+                              std::function<void(bool written)> done);
 
 // A share: root drawn now at the window's size into kSharePictureFile of the writable directory, written
 // in the background, then the host's share sheet asked for ("Image Captured Successfully" logged when the
 // file was written; a picture that could not be written has been logged by the engine, and the sheet is
 // asked for anyway).
-void shareScene(eng::Node* root, CaptureCache& cache);
+void shareScene(eng::Node* root);
 
 } // namespace solvane

@@ -7,6 +7,7 @@
 #include "core/audio.h"
 #include "core/menu.h"
 #include "frame/effects.h"
+#include "frame/share_capture.h"
 #include "state/design.h"
 
 #include <iterator>
@@ -81,9 +82,6 @@ void HairScene::showCameraButton() {
     // Hidden with the back button while a decoration is held.
     addFrameButton(cameraMenu);
     cameraButton->runAction(eng::easeBackOut(eng::scaleTo(0.4f, meanScale())));
-    // The photo's target is made now, not in the frame of the press.
-    const eng::Size win = winSize();
-    prepareCapture(photoCache, int(win.width), int(win.height));
 }
 
 void HairScene::takePhoto() {
@@ -99,7 +97,7 @@ void HairScene::takePhoto() {
         if (hidden[i]) hidden[i]->setVisible(false);
     }
     // Through the same share as the title's: the picture file, then the host's share sheet.
-    shareScene(parent() ? parent() : this, photoCache);
+    shareScene(parent() ? parent() : this);
     for (size_t i = 0; i < std::size(hidden); ++i)
         if (hidden[i]) hidden[i]->setVisible(shown[i]);
     cameraFlash(this);

@@ -10,7 +10,6 @@
 #include "core/sprite.h"
 #include "frame/layout_rows.h"
 #include "frame/play_scene.h"
-#include "frame/share_capture.h"
 #include "frame/tool_strip.h"
 #include "frame/trace_painter.h"
 #include "hair/hair_constants.h"
@@ -272,7 +271,6 @@ class HairScene : public PlayScene {
     // --- the photo at the finish (hair_finish.cpp) -----------------------------------------------------
     eng::Menu* cameraMenu = nullptr;
     eng::MenuItemImage* cameraButton = nullptr;
-    CaptureCache photoCache;
 };
 
 // The scene of hair style 1 to 5; null for a style that has no scene.

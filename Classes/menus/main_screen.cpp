@@ -384,8 +384,6 @@ void Main_Screen::toggleSettingPanel() {
         isPanelOpen = true;
         DisabledPanel();
         scheduleOnce(&Main_Screen::EnabledPanel, 1.0f);
-        // The share's target is made now, while the buttons slide out, not in the frame of a share.
-        prepareCapture(shareCache, int(winSize().width), int(winSize().height));
         const eng::Vec2 origin = settingButton->position();
         const float width = settingButton->boundingBox().size.width;
         for (int i = 1; i <= 2; ++i) {
@@ -448,7 +446,7 @@ void Main_Screen::sharePicture() {
 
     // The scene is captured now; the file is written in the background and the host's sheet asked for
     // once it is complete.
-    shareScene(parent() ? parent() : this, shareCache);
+    shareScene(parent() ? parent() : this);
     // After the capture, so the picture is the scene and not the flash.
     cameraFlash(this);
 

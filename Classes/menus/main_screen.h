@@ -10,8 +10,6 @@
 #include "core/sprite.h"
 #include "core/touch.h"
 
-#include "frame/share_capture.h"
-
 #include <vector>
 
 namespace solvane {
@@ -84,8 +82,6 @@ class Main_Screen : public eng::Layer {
     eng::MenuItemImage* settingButton = nullptr;
     eng::MenuItemImage* soundButton = nullptr;
     eng::MenuItemImage* shareButton = nullptr;
-    // The share's target and picture, kept for the next share.
-    CaptureCache shareCache;
     eng::Menu* settingMenu = nullptr;
     bool isPanelOpen = false;
     unsigned clickEffectId = 0;

@@ -101,6 +101,12 @@ class DecodePool {
         // autoplay's peak at 1536 x 2048, side by side). The workers take the heap's lock for a few
         // large blocks per picture, not per pixel row.
         mallopt(M_ARENA_MAX, 1);
+        // The mmap threshold is left to grow as the C library grows it (to 32 MB once large blocks are
+        // freed), so pictures and copies come from the heap and a scene's new pictures take the pages
+        // of the last scene's. Fixed at 256 KB (each large block mapped on its own, unmapped when
+        // freed), a whole autoplay at 1536 x 2048 peaked 2 MB lower (82.7 MB against 84.6) but its
+        // scene entries faulted in fresh pages: at 768 x 1024 the hair scenes' first frames took 14 to
+        // 19 ms against 8 to 12, one to three of them over 16.7 ms in each of 3 runs.
 #endif
         for (int i = 0; i < threads; ++i) std::thread([this] { work(); }).detach();
     }

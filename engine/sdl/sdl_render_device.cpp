@@ -501,7 +501,7 @@ RenderDevice::Memory SdlRenderDevice::memoryUse() const {
         else if (t->pending.decodingAhead())
             m.waiting += bytes;
     }
-    m.scaledCopies = scaledPixels_ * 4;
+    m.scaledCopies = (scaledPixels_ + targetCopyPixels_) * 4;
     m.turnedCopies = turnedPixels_ * 4;
     return m;
 }

@@ -73,12 +73,15 @@ class SdlRenderDevice : public RenderDevice {
     // A turned picture is copied once its angle has held for this many frames in a row.
     static constexpr uint64_t kCopyHoldFrames = 3;
     // The memory the kept copies of pictures may take, in bytes: scaled ones (pictures stretched once to
-    // the size they are drawn at) and turned ones (pictures whose angle holds).
-    static constexpr size_t kScaledCopyBudget = size_t(24) << 20;
+    // the size they are drawn at) and turned ones (pictures whose angle holds). The scaled copies of a
+    // whole autoplay at 1536 x 2048 are blended stretched instead above 4 MB, in the same CPU time a
+    // frame (24 MB kept up to 13 MB at the spa's peak, beside the next scene's pictures decoded ahead).
+    static constexpr size_t kScaledCopyBudget = size_t(4) << 20;
     // A scaled picture is copied once it has been drawn at one whole size for this many frames in a
-    // row, and only up to this size in bytes; until then, and larger, it is blended stretched.
+    // row, and only up to this size in bytes (within the budget, which a larger one would empty of
+    // every other copy for nothing); until then, and larger, it is blended stretched.
     static constexpr uint64_t kScaledCopyHoldFrames = 30;
-    static constexpr size_t kLargestScaledCopy = size_t(8) << 20;
+    static constexpr size_t kLargestScaledCopy = kScaledCopyBudget;
     static constexpr size_t kTurnedCopyBudget = size_t(20) << 20;
     // The turned and the scaled copies made so far.
     size_t turnedCopiesMade() const { return turnedCopiesMade_; }
@@ -140,7 +143,12 @@ class SdlRenderDevice : public RenderDevice {
         SDL_Texture* tex = nullptr; // streaming, so that its pixels can be read
         soft::AlphaRuns runs;
         uint64_t lastUse = 0; // frame
+        // Made while drawing into a render target (a share's capture): outside the screen's budget,
+        // so that neither evicts the other's; it goes once not drawn for a while.
+        bool forTarget = false;
     };
+    // The pixels counted against a copy's budget: the screen's or the render targets'.
+    size_t& copyPixels(const ScaledCopy& copy) { return copy.forTarget ? targetCopyPixels_ : scaledPixels_; }
     // Pictures at the sizes they keep being drawn at, by picture and size.
     std::map<std::tuple<SdlTexture*, int, int>, ScaledCopy> scaled_;
     // Turned pictures whose angle holds still, by picture, drawn size (float bits), angle and flip.
@@ -175,7 +183,7 @@ class SdlRenderDevice : public RenderDevice {
     soft::Turn turn_; // planned anew for each turned draw, its tables' room kept
     size_t nextSighting_ = 0;
     uint64_t frame_ = 0;
-    size_t scaledPixels_ = 0, turnedPixels_ = 0;
+    size_t scaledPixels_ = 0, turnedPixels_ = 0, targetCopyPixels_ = 0;
     uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
     size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
     size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;

@@ -59,13 +59,19 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
         found->second.lastUse = frame_;
         return &found->second;
     }
-    // Room is made before the new copy is in the map, which it must not be evicted from.
-    while (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
+    // Room is made before the new copy is in the map, which it must not be evicted from. Drawn into a
+    // render target (a share's capture), a copy is outside the budget: the renderer's own stretch into
+    // a target costs several times the copy (9 against 40 ms for the title at 1536 x 2048). It goes
+    // once not drawn for a while, as any other.
+    const bool forTarget = target_ != nullptr;
+    while (!forTarget && scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels && evictOldestCopy()) {
     }
-    if (scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels) return nullptr; // the frame's copies fill it
+    if (!forTarget && scaledPixels_ + size_t(iw) * ih > kMaxCopiedPixels)
+        return nullptr; // the frame's copies fill it
     ++scaledCopiesMade_;
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
+    copy.forTarget = forTarget;
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!made) {
         scaled_.erase({tex, iw, ih});
@@ -99,7 +105,7 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.tex = made;
-    scaledPixels_ += size_t(iw) * ih;
+    copyPixels(copy) += size_t(iw) * ih;
     return &copy;
 }
 
@@ -123,7 +129,7 @@ void SdlRenderDevice::dropStaleCopies() {
             continue;
         }
         SDL_DestroyTexture(it->second.tex);
-        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        copyPixels(it->second) -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
 }
@@ -146,11 +152,11 @@ bool SdlRenderDevice::evictOldestTurnedCopy() {
 bool SdlRenderDevice::evictOldestCopy() {
     auto oldest = scaled_.end();
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-        if (it->second.lastUse < frame_ &&
+        if (it->second.lastUse < frame_ && !it->second.forTarget &&
             (oldest == scaled_.end() || it->second.lastUse < oldest->second.lastUse))
             oldest = it;
     if (oldest == scaled_.end()) return false;
-    scaledPixels_ -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
+    copyPixels(oldest->second) -= size_t(std::get<1>(oldest->first)) * std::get<2>(oldest->first);
     SDL_DestroyTexture(oldest->second.tex);
     scaled_.erase(oldest);
     return true;
@@ -170,7 +176,7 @@ void SdlRenderDevice::textureGone(SdlTexture* tex) {
     }
     for (auto it = scaled_.lower_bound({tex, 0, 0}); it != scaled_.end() && std::get<0>(it->first) == tex;) {
         SDL_DestroyTexture(it->second.tex);
-        scaledPixels_ -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
+        copyPixels(it->second) -= size_t(std::get<1>(it->first)) * std::get<2>(it->first);
         it = scaled_.erase(it);
     }
 }
@@ -259,18 +265,8 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         unlock();
         return nullptr;
     }
-    std::vector<uint32_t> pixels(boxPixels);
     SDL_Texture* box = nullptr;
-    if (ownTurn) {
-        for (int row = 0; row < boxH; ++row) {
-            int from, to;
-            turn.span(row, from, to);
-            if (from < to)
-                turn.texels(static_cast<const uint32_t*>(texels), texelPitch / 4, row, from, to - from,
-                            &pixels[size_t(row) * size_t(boxW) + size_t(from)]);
-        }
-        unlock();
-    } else {
+    if (!ownTurn) {
         box = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, boxW, boxH);
         if (!box) return nullptr;
     }
@@ -287,26 +283,33 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         clearForPlainCopy(renderer_, tex->sdl());
         const SDL_FRect at{float(copy.offsetX), float(copy.offsetY), w, h};
         SDL_RenderCopyExF(renderer_, tex->sdl(), nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
-        const bool read =
-            SDL_RenderReadPixels(renderer_, nullptr, kTextureFormat, pixels.data(), boxW * 4) == 0;
-        SDL_SetRenderTarget(renderer_, raw(target_));
-        if (!read) {
-            // Uncut: the whole box as one band.
-            SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
-            copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
-            copy.pixels = size_t(boxW) * size_t(boxH);
-            turnedPixels_ += copy.pixels;
-            return &copy;
-        }
     }
-    if (box) SDL_DestroyTexture(box);
+    // The box is cut into bands of rows, each trimmed to its pixels that are not clear; the turned
+    // pixels pass through a scratch of one band's rows (not the whole box, up to 3.6 MB for the dryer's
+    // hair).
     constexpr int kBandRows = 40; // a band more costs about what blending 40 rows of clear corners would
+    std::vector<uint32_t> pixels(size_t(boxW) * size_t(std::min(boxH, kBandRows)));
+    bool read = true;
     for (int y0 = 0; y0 < boxH; y0 += kBandRows) {
         const int y1 = std::min(boxH, y0 + kBandRows);
+        if (ownTurn) {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+            for (int row = y0; row < y1; ++row) {
+                int from, to;
+                turn.span(row, from, to);
+                if (from < to)
+                    turn.texels(static_cast<const uint32_t*>(texels), texelPitch / 4, row, from, to - from,
+                                &pixels[size_t(row - y0) * size_t(boxW) + size_t(from)]);
+            }
+        } else {
+            const SDL_Rect rows{0, y0, boxW, y1 - y0};
+            read = SDL_RenderReadPixels(renderer_, &rows, kTextureFormat, pixels.data(), boxW * 4) == 0;
+            if (!read) break;
+        }
         int left = boxW, right = -1, top = y1, bottom = y0 - 1;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < boxW; ++x)
-                if (pixels[size_t(y) * size_t(boxW) + size_t(x)] >> 24) {
+                if (pixels[size_t(y - y0) * size_t(boxW) + size_t(x)] >> 24) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
@@ -314,12 +317,24 @@ const SdlRenderDevice::TurnedCopy* SdlRenderDevice::turnedCopy(SdlTexture* tex, 
         const int bw = right - left + 1, bh = bottom - top + 1;
         SDL_Texture* band = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, bw, bh);
         if (!band) continue;
-        const uint32_t* corner = &pixels[size_t(top) * size_t(boxW) + size_t(left)];
+        const uint32_t* corner = &pixels[size_t(top - y0) * size_t(boxW) + size_t(left)];
         SDL_UpdateTexture(band, nullptr, corner, boxW * 4);
         copy.bands.push_back({band, left, top, bw, bh, {}});
         copy.bands.back().runs.find(corner, bw, bh, boxW);
         copy.pixels += size_t(bw) * size_t(bh);
     }
+    unlock();
+    if (box) SDL_SetRenderTarget(renderer_, raw(target_));
+    if (!read) {
+        // Uncut: the whole box as one band.
+        destroyBands(copy);
+        SDL_SetTextureBlendMode(box, SDL_BLENDMODE_BLEND);
+        copy.bands.push_back({box, 0, 0, boxW, boxH, {}});
+        copy.pixels = size_t(boxW) * size_t(boxH);
+        turnedPixels_ += copy.pixels;
+        return &copy;
+    }
+    if (box) SDL_DestroyTexture(box);
     turnedPixels_ += copy.pixels;
     return &copy;
 }

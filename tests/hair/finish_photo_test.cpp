@@ -4,6 +4,7 @@
 // title's share. Depends on the hair fixture, the share capture and the engine's files.
 #include "hair_fixture.h"
 
+#include "core/director.h"
 #include "core/files.h"
 #include "frame/effects.h"
 #include "frame/share_capture.h"
@@ -20,10 +21,14 @@ class FinishPhoto : public HairFixture {
     void playToTheFinish() {
         style1ToWeddingBows();
         ASSERT_EQ(named("cameraButton"), nullptr) << "no camera before the finish";
+        targetsBeforeTheFinish = targetBytes();
         carry(kWeddingBows[0], {388, 555}).release();
         step(2.1f);
         step(0.5f); // the button grows in
     }
+    // The render targets' pixels the device holds.
+    static size_t targetBytes() { return eng::Director::instance().renderDevice()->memoryUse().targets; }
+    size_t targetsBeforeTheFinish = 0;
     eng::Node* camera() const { return named("cameraButton"); }
     std::string sharePath() const {
         return eng::FileUtils::instance().writablePath() + solvane::kSharePictureFile;
@@ -37,6 +42,7 @@ TEST_F(FinishPhoto, TheCameraTakesTheFinishedBrideWithoutTheButtons) {
     playToTheFinish();
     ASSERT_NE(camera(), nullptr);
     EXPECT_TRUE(onScreen(camera()));
+    EXPECT_EQ(targetBytes(), targetsBeforeTheFinish) << "a target held for a photo not taken yet";
     // Next to the bride: right of her, inside the window and clear of the back button.
     const eng::Rect cam = testsupport::worldBox(camera()),
                     bride = testsupport::worldBox(sprite("hairSprite"));
@@ -72,6 +78,7 @@ TEST_F(FinishPhoto, TheCameraTakesTheFinishedBrideWithoutTheButtons) {
     EXPECT_GT(testsupport::differingPixels(photo, withoutHair, bride), 10000) << "the hairstyle is the photo";
     EXPECT_TRUE(log.contains("Image Captured Successfully"));
     EXPECT_EQ(hostCallCount("AndroidJNI.SaveImageAndroidJNI(Image_Save.png)"), 1);
+    EXPECT_EQ(targetBytes(), targetsBeforeTheFinish) << "the photo's target kept after its file";
     EXPECT_TRUE(onScreen(camera())) << "the buttons are back";
     EXPECT_TRUE(onScreen(named("backMenuItem")));
     step(solvane::kFlashSeconds);

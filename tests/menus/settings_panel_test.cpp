@@ -4,6 +4,7 @@
 #include "menu_fixture.h"
 
 #include "core/application.h"
+#include "core/director.h"
 #include "core/files.h"
 #include "core/render_texture.h"
 #include "menus/main_screen.h"
@@ -39,6 +40,8 @@ class SettingsPanel : public menutest::MenuFixture {
         driver().tap(centreOf(settingButton()));
         driver().step(1.1f);
     }
+    // The render targets' pixels the device holds.
+    static size_t targetBytes() { return eng::Director::instance().renderDevice()->memoryUse().targets; }
     std::string sharePath() const { return eng::FileUtils::instance().writablePath() + "Image_Save.png"; }
     // The picture is written in the background; the share sheet follows within a few frames.
     void finishShare() { driver().step(float(kShareWaitFrames + 2) / 60); }
@@ -139,7 +142,9 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         start(w, h);
         runTitleAtRest();
+        const size_t targets = targetBytes();
         openPanel();
+        EXPECT_EQ(targetBytes(), targets) << "a target held for a share not pressed yet";
         clearHostCalls();
         log.clear();
 
@@ -178,6 +183,7 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
         EXPECT_EQ(language->position(), design(268, 204));
         EXPECT_TRUE(settingButton()->isVisible());
         EXPECT_TRUE(log.contains("Image Captured Successfully"));
+        EXPECT_EQ(targetBytes(), targets) << "the share's target kept after its file";
         EXPECT_EQ(hostCalls(), (std::vector<std::string>{"Solvane.hideMore",
                                                          "AndroidJNI.SaveImageAndroidJNI(Image_Save.png)"}));
         // On the desktop no sheet opens: the window's title bar tells where the picture went.
