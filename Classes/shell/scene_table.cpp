@@ -1,6 +1,7 @@
 // The one file that knows every scene, and what each scene's building asks the texture cache for: the
-// pictures of the scene that followed one last time are decoded while it runs, so that the next scene's
-// first frame finds them ready instead of waiting for its decoding.
+// pictures of the scene expected next (the one that followed last time; after the spa, the salon of its
+// style) are decoded while it runs, so that the next scene's first frame finds them ready instead of
+// waiting for its decoding.
 #include "scene_table.h"
 
 #include "core/director.h"
@@ -62,7 +63,11 @@ eng::RefPtr<eng::Scene> built(SceneId id, int style, eng::RefPtr<eng::Scene> (*b
     if (!scene) return scene;
     SceneRecord& record = records()[name];
     record.pictures = std::move(asked);
-    if (!record.next.empty() && director.renderDevice()->decodesAhead()) askAhead(record.next);
+    // The spa leads on to the salon of the style chosen for it, which need not be the one that followed
+    // it last time: another style's pictures would be held through the whole spa for nothing, beside the
+    // right ones decoded at the change (8 to 11 MB of a whole autoplay's peak).
+    const std::string next = id == SceneId::Spa ? sceneClassName(SceneId::Hair, style) : record.next;
+    if (!next.empty() && director.renderDevice()->decodesAhead()) askAhead(next);
     return scene;
 }
 
