@@ -153,7 +153,7 @@ printf '%-58s %-14s %s\n' "cold start, headless 768x1024 (median of 7)" "40 ms" 
 if [ -n "$window_cpu" ] && [ -n "$headless1_cpu" ]; then
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame (player's default) / headless" "1.5 x" \
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" 'BEGIN { if (h > 0) printf "%.2f x (%s / %s ms, --autoplay 1)", w / h, w, h }')"
-  printf '%-58s %-14s %s\n' "  the gap: drawing after a sleep (--paced) + the window's own" "" \
+  printf '%-58s %-14s %s\n' "  the gap: drawing after a sleep (--paced) + window's own" "" \
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" -v p="$paced_cpu" 'BEGIN { if (p > 0) printf "%.2f + %.2f ms", p - h, w - p }')"
 else
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame / headless" "1.5 x" "(not run)"
