@@ -52,6 +52,8 @@ const char* usage() {
            "                      (1,3), or all; then back to the selection for the next\n"
            "  --repeat N          play the autoplay round N times (default 1)\n"
            "  --fast              headless: frames of 1/60 s without drawing or waiting\n"
+           "  --paced             headless: each frame waits for its time as in a window (the same\n"
+           "                      frames; to compare a window's CPU with drawing after a sleep)\n"
            "  --stats             at exit, frame times per scene (update, draw, frame) and, on the\n"
            "                      gles renderer, draw calls per frame\n"
            "  --stats-json FILE   the same figures as JSON\n"
@@ -134,6 +136,8 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
             }
         } else if (flag == "--fast") {
             out.fast = true;
+        } else if (flag == "--paced") {
+            out.platform.paced = true;
         } else if (flag == "--stats") {
             out.stats = true;
         } else if (flag == "--stats-json" || flag == "--record" || flag == "--replay" || flag == "--shots" ||
@@ -213,6 +217,11 @@ bool parse(int argc, const char* const* argv, Options& out, std::string& error) 
     }
     if (out.fast && !out.platform.headless) {
         error = "--fast runs headless only; add --headless";
+        return false;
+    }
+    if (out.platform.paced && (!out.platform.headless || out.fast)) {
+        error = out.fast ? "--paced waits for every frame; --fast waits for none"
+                         : "--paced paces a headless run (a window always is); add --headless";
         return false;
     }
     if (!out.replay.empty() && (!out.autoplay.empty() || !out.record.empty())) {

@@ -5,8 +5,8 @@
 # end of the first frame), the real-time factor of --fast, the peak memory of --autoplay STYLES
 # --repeat 20 in one process with the memory after every round, and where a display exists style 1's
 # autoplay in a window in real time, as the player runs it by default, next to the same autoplay
-# headless (reference runs: no sound device, SDL's renderer forced to OpenGL and to software). At the
-# end every target next to its figure.
+# headless (reference runs: headless paced as a window, no sound device, SDL's renderer forced to
+# OpenGL and to software). At the end every target next to its figure.
 # Usage: bench/autoplay_bench.sh   (BUILD=build dir, default build/release; STYLES=all or 1,3;
 #        REPEAT=20; WINDOW=0 skips the window runs)
 set -uo pipefail
@@ -75,7 +75,7 @@ awk '/autoplay: round [0-9]+ played/ { for (i = 1; i <= NF; ++i) if ($i == "resi
     "$work/log-memory"
 echo
 
-window_cpu="" headless1_cpu=""
+window_cpu="" headless1_cpu="" paced_cpu=""
 if [ "${WINDOW:-1}" != 0 ]; then
   run_window() {
     if [ -n "${DISPLAY:-}" ]; then "$@"; elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1600x2100x24" "$@"; else return 1; fi
@@ -90,6 +90,13 @@ if [ "${WINDOW:-1}" != 0 ]; then
   headless1_cpu=$(cpu_per_frame "$work/time-headless-1" "$work/stats-headless-1")
   echo "cpu $headless1_cpu ms a frame"
   echo
+  # The same frames headless, each waiting for its time as in a window (--paced): the window's CPU
+  # beyond it is the window's own (present, events, sound), the rest of its gap over the headless run
+  # the same drawing done after a sleep.
+  timed "$work/time-headless-paced" "$player" --headless --paced --autoplay 1 --size 768x1024 --stats \
+        --assets "$assets" --data-dir "$work/data-headless-paced" >"$work/stats-headless-paced" \
+        2>"$work/log-headless-paced"
+  paced_cpu=$(cpu_per_frame "$work/time-headless-paced" "$work/stats-headless-paced")
   # window_run NAME [VAR=VALUE...]: the window's autoplay in real time as the player runs it, with the
   # variables set for it alone.
   window_run() {
@@ -120,6 +127,9 @@ if [ "${WINDOW:-1}" != 0 ]; then
   window_run software SDL_RENDER_DRIVER=software
   echo "== window 768x1024, --autoplay 1, reference runs (real time)"
   printf '%-44s %12s %10s %10s %12s\n' "run" "median ms" "p99 ms" ">16.7ms" "cpu a frame"
+  printf '%-44s %12s %10s %10s %9s ms\n' "headless, paced as a window (--paced)" \
+    "$(total "$work/stats-headless-paced" "all scenes" 4)" "$(total "$work/stats-headless-paced" "all scenes" 5)" \
+    "$(total "$work/stats-headless-paced" "all scenes" 7)" "$paced_cpu"
   for name in default no-sound opengl software; do
     case $name in
       default) what="the player's default" ;;
@@ -146,6 +156,8 @@ printf '%-58s %-14s %s\n' "cold start, headless 768x1024 (median of 7)" "40 ms" 
 if [ -n "$window_cpu" ] && [ -n "$headless1_cpu" ]; then
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame (player's default) / headless" "1.5 x" \
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" 'BEGIN { if (h > 0) printf "%.2f x (%s / %s ms, --autoplay 1)", w / h, w, h }')"
+  printf '%-58s %-14s %s\n' "  the gap: drawing after a sleep (--paced) + window's own" "" \
+    "$(awk -v w="$window_cpu" -v h="$headless1_cpu" -v p="$paced_cpu" 'BEGIN { if (p > 0) printf "%.2f + %.2f ms", p - h, w - p }')"
 else
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame / headless" "1.5 x" "(not run)"
 fi

@@ -16,10 +16,11 @@ constexpr size_t kEffectCacheBytes = 4u << 20;
 constexpr int kEffectVoices = 32;
 
 // The music stream: kMusicBuffers buffers of kMusicBufferFrames frames queued on its source. At
-// 22,050 Hz four buffers of 4096 frames hold 0.74 s, refilled every kFeedIntervalMs by the feeding
-// thread: far from running dry, and only 32 kB of decoded music in memory.
+// 22,050 Hz four buffers of 4096 frames hold 0.74 s; the feeding thread refills one kFeedLateMs after
+// the source should have played it (186 ms a buffer): three more are still queued, far from running
+// dry, and only 32 kB of decoded music in memory.
 constexpr int kMusicBuffers = 4;
 constexpr size_t kMusicBufferFrames = 4096;
-constexpr int kFeedIntervalMs = 20;
+constexpr int kFeedLateMs = 5;
 
 } // namespace eng::audio_constants

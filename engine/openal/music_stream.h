@@ -8,6 +8,7 @@
 #include "openal/audio_constants.h"
 #include "openal/mp3_decoder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,22 @@ class MusicStream {
         if (queued() == 0) {
             state_ = State::Stopped; // a stream without loop has ended
         } else if (!held && sourceState(source_) != AL_PLAYING) {
+            ++ranDry_;
             alSourcePlay(source_);
         }
     }
+
+    // Milliseconds until the buffer playing now has been played and can be refilled (the played ones
+    // are unqueued by feed(), so the source's offset lies in that buffer); -1 while nothing plays.
+    int msUntilBufferPlayed() const {
+        if (state_ != State::Playing || decoder_.rate() <= 0) return -1;
+        ALint offset = 0;
+        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        const long frames = long(audio_constants::kMusicBufferFrames);
+        return int((frames - std::clamp(long(offset), 0L, frames)) * 1000 / decoder_.rate());
+    }
+    // The times feed() found the source run dry while the stream went on.
+    int ranDry() const { return ranDry_; }
 
   private:
     ALint queued() const {
@@ -117,6 +131,7 @@ class MusicStream {
     std::string file_; // what decoder_ holds
     std::vector<int16_t> scratch_;
     bool loop_ = false;
+    int ranDry_ = 0;
     bool ended_ = false; // the decoder reached the end of a stream without loop
 };
 

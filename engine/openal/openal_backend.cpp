@@ -78,19 +78,23 @@ class Backend final : public OpenAlBackend {
         std::lock_guard lock(musicMutex_);
         if (!music_.play(file, loop, held_, error)) return false;
         alSourcef(music_.source(), AL_GAIN, musicVolume_);
+        wake_.notify_all();
         return true;
     }
     void pauseMusic() override {
         std::lock_guard lock(musicMutex_);
         music_.pause();
+        wake_.notify_all(); // to sleep until the music plays again
     }
     void resumeMusic() override {
         std::lock_guard lock(musicMutex_);
         music_.resume(held_);
+        wake_.notify_all();
     }
     void stopMusic() override {
         std::lock_guard lock(musicMutex_);
         music_.halt();
+        wake_.notify_all();
     }
     bool musicPlaying() override {
         std::lock_guard lock(musicMutex_);
@@ -203,6 +207,10 @@ class Backend final : public OpenAlBackend {
     size_t cacheBytes() const override { return cache_.bytes(); }
     size_t cachePeakBytes() const override { return cache_.peakBytes(); }
     size_t cacheEntries() const override { return cache_.entries(); }
+    FeedCounts feedCounts() override {
+        std::lock_guard lock(musicMutex_);
+        return {feedWakes_, music_.ranDry()};
+    }
 
   private:
     struct Voice {
@@ -283,11 +291,18 @@ class Backend final : public OpenAlBackend {
         if (cache_.bytes() > cache_.bound()) cache_.trim();
     }
 
+    // Wakes once a buffer has been played, to refill it, and sleeps while no music plays: waking on a
+    // short interval cost more in the kernel than decoding the music.
     void feedLoop() {
         std::unique_lock lock(musicMutex_);
         while (!stopFeeding_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(kFeedIntervalMs));
-            if (!stopFeeding_) music_.feed(held_);
+            if (const int ms = music_.msUntilBufferPlayed(); ms < 0)
+                wake_.wait(lock);
+            else
+                wake_.wait_for(lock, std::chrono::milliseconds(ms + kFeedLateMs));
+            if (stopFeeding_) break;
+            ++feedWakes_;
+            music_.feed(held_);
         }
     }
 
@@ -309,6 +324,7 @@ class Backend final : public OpenAlBackend {
     float musicVolume_ = 1.0f;
     bool held_ = false; // every source paused by hand for the device pause
     bool stopFeeding_ = false;
+    int feedWakes_ = 0;
     std::condition_variable wake_;
     std::thread feeder_;
 };

@@ -36,6 +36,14 @@ class OpenAlBackend : public AudioBackend {
     virtual size_t cachePeakBytes() const = 0;
     virtual size_t cacheEntries() const = 0;
 
+    // The music feeding thread's figures (0 on a loopback device): how often it woke, and how often
+    // it found the music's source run dry and started it again (a gap heard).
+    struct FeedCounts {
+        int wakes = 0;
+        int ranDry = 0;
+    };
+    virtual FeedCounts feedCounts() = 0;
+
   protected:
     OpenAlBackend() = default;
 };

@@ -259,22 +259,26 @@ bool SdlPlatform::frame() {
     auto& d = Director::instance();
     const double freq = double(SDL_GetPerformanceFrequency());
     float dt = float(d.animationInterval());
-    if (!config_.headless) {
+    // A paced headless run waits as a window does, with the same frames: what a window costs beyond
+    // drawing after a sleep shows against it.
+    const bool waits = !config_.headless || config_.paced;
+    if (waits) {
         // The frame's time is waited for in one sleep. Whole milliseconds of SDL_Delay and then empty
         // sleeps and event polls for the rest of the millisecond cost a window some 7 % of its CPU;
         // events that come meanwhile wait for the frame, as they would wait for its drawing.
         schedule_.interval = uint64_t(d.animationInterval() * freq);
         if (const uint64_t wait = schedule_.waitAt(SDL_GetPerformanceCounter()))
             std::this_thread::sleep_for(std::chrono::duration<double>(double(wait) / freq));
-        handleEvents();
+    }
+    handleEvents();
+    if (waits) {
         if (quit_) return false;
         const uint64_t now = SDL_GetPerformanceCounter();
         // A long stall (a debugger, a dragged window) must not fast-forward the game.
-        if (!config_.fixedStep && lastFrame_ != 0) dt = float(std::min(double(now - lastFrame_) / freq, 0.1));
+        if (!config_.headless && !config_.fixedStep && lastFrame_ != 0)
+            dt = float(std::min(double(now - lastFrame_) / freq, 0.1));
         lastFrame_ = now;
         schedule_.start(now);
-    } else {
-        handleEvents();
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     d.mainLoop(dt, false);

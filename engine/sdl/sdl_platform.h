@@ -28,6 +28,7 @@ struct PlatformConfig {
     int frames = 0;         // headless: frames to run (of 1/60 s each); window: 0 runs until quit
     bool fast = false;      // headless: nothing drawn (screenshots still are)
     bool fixedStep = false; // window: every frame advances exactly 1/60 s, however long it really took
+    bool paced = false;     // headless: each frame waits for its time as in a window (frames stay 1/60 s)
     std::string screenshot; // written after the last frame
     std::string title = "Solvane";
 };

@@ -42,12 +42,14 @@ class Device : public ::testing::Test {
         std::string error;
         auto backend = eng::OpenAlBackend::openDevice(error);
         ASSERT_NE(backend, nullptr) << error;
+        backend_ = backend.get();
         audio().init(std::move(backend));
     }
     void TearDown() override {
         audio().resumeDevice();
         audio().shutdown();
     }
+    eng::OpenAlBackend* backend_ = nullptr; // owned by the audio engine
 };
 
 TEST_F(Device, PlaysInRealTimeFeedsTheMusicAndHoldsEverythingWhilePaused) {
@@ -67,6 +69,29 @@ TEST_F(Device, PlaysInRealTimeFeedsTheMusicAndHoldsEverythingWhilePaused) {
     EXPECT_TRUE(quietWithin(3s)) << "the effect did not go on after the resume";
     audio().stopBackgroundMusic();
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+// The feeding thread wakes once a buffer has played (186 ms of music), not on a short interval, and
+// not at all while no music plays; the music never runs dry meanwhile, and a new play wakes it.
+TEST_F(Device, FeedsTheMusicOnceABufferAndSleepsWithoutIt) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first play" : "played again after a stop");
+        const eng::OpenAlBackend::FeedCounts before = backend_->feedCounts();
+        audio().playBackgroundMusic("mainscreen.mp3", true);
+        // Twice the queued buffers' 0.74 s: at least four buffers refilled.
+        std::this_thread::sleep_for(1500ms);
+        const eng::OpenAlBackend::FeedCounts played = backend_->feedCounts();
+        EXPECT_EQ(played.ranDry, before.ranDry) << "the music ran dry";
+        EXPECT_GE(played.wakes - before.wakes, 2);
+        EXPECT_LE(played.wakes - before.wakes, 12) << "more wakes than buffers played";
+        EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+
+        audio().stopBackgroundMusic();
+        std::this_thread::sleep_for(50ms); // the stop wakes it once, to sleep without a limit
+        const int stopped = backend_->feedCounts().wakes;
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(backend_->feedCounts().wakes, stopped) << "woke while no music played";
+    }
 }
 
 } // namespace

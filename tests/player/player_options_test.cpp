@@ -29,6 +29,28 @@ TEST(PlayerOptions, ValuesReachTheirOptions) {
     EXPECT_EQ(o.style, 3);
 }
 
+// --paced waits for each frame's time headless; a window waits anyway and --fast never does.
+TEST(PlayerOptions, PacedIsAHeadlessRunThatWaits) {
+    player::Options paced;
+    std::string error;
+    ASSERT_TRUE(parseLine({"--headless", "--paced", "--autoplay", "1"}, paced, error)) << error;
+    EXPECT_TRUE(paced.platform.paced);
+    EXPECT_TRUE(paced.platform.fixedStep) << "an autoplay advances by the same step paced or not";
+    struct Case {
+        std::vector<const char*> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--paced"}, "--paced paces a headless run (a window always is); add --headless"},
+        {{"--headless", "--paced", "--fast"}, "--paced waits for every frame; --fast waits for none"},
+    };
+    for (const Case& c : cases) {
+        player::Options o;
+        EXPECT_FALSE(parseLine(c.args, o, error));
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
 TEST(PlayerOptions, AFlagWithoutItsValueIsAnErrorNamingIt) {
     struct Case {
         std::vector<const char*> args;
