@@ -101,6 +101,7 @@ class SdlRenderDevice : public RenderDevice {
     struct ScaledCopy;
     const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);
     const ScaledCopy* copyAtSize(SdlTexture* tex, int w, int h);
+    SDL_Texture* stretchedCopy(SdlTexture* tex, int w, int h, soft::AlphaRuns& runs);
     // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h (as
     // `how` tells SDL would), blended straight into the screen's pixels as SDL would; false when it must
     // go through SDL.

@@ -235,6 +235,25 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     }
 }
 
+void stretchCopy(uint32_t* out, int outPitch, int w, int h, const uint32_t* pixels, int pitch, int srcW,
+                 int srcH) {
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    // A row stretched from the same texel row as the one above is that row again.
+    const uint32_t* rowAbove = nullptr;
+    int syAbove = -1;
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY) {
+        const int sy = int(posY >> 16);
+        uint32_t* row = out + size_t(j) * size_t(outPitch);
+        if (sy == syAbove)
+            std::memcpy(row, rowAbove, size_t(w) * sizeof(uint32_t));
+        else
+            gatherStretched(row, pixels + size_t(sy) * size_t(pitch), incX / 2, incX, w);
+        rowAbove = row, syAbove = sy;
+    }
+}
+
 bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH) {
     // The renderer cuts the rectangle to whole pixels and turns about the middle of its uncut size.
     cornerX_ = int(x), cornerY_ = int(y), w_ = int(w), h_ = int(h);

@@ -107,4 +107,10 @@ struct StretchedDraw {
 void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
                    int y, int w, int h, Color4B colour, BlendMode mode, const StretchedDraw& how);
 
+// The picture (its srcW x srcH pixels, pitch in pixels) stretched by nearest texels over the w x h
+// pixels of out (pitch in pixels), replacing them: the renderer's plain stretched copy (unblended, onto a
+// target), a kept scaled copy made without a target, the renderer's stretch or a read-back.
+void stretchCopy(uint32_t* out, int outPitch, int w, int h, const uint32_t* pixels, int pitch, int srcW,
+                 int srcH);
+
 } // namespace eng::soft

@@ -72,6 +72,11 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     copy.forTarget = forTarget;
+    if (SDL_Texture* made = stretchedCopy(tex, iw, ih, copy.runs)) {
+        copy.tex = made;
+        copyPixels(copy) += size_t(iw) * ih;
+        return &copy;
+    }
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!made) {
         scaled_.erase({tex, iw, ih});
@@ -107,6 +112,32 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     copy.tex = made;
     copyPixels(copy) += size_t(iw) * ih;
     return &copy;
+}
+
+// The picture's texels stretched straight into a streaming texture's pixels as the renderer stretches
+// them onto a cleared target (soft::stretchCopy), without a target, the renderer's stretch and a
+// read-back between them: several times cheaper. Null where the shortcuts are off (the copy is then the
+// renderer's own) or the picture is smoothed.
+SDL_Texture* SdlRenderDevice::stretchedCopy(SdlTexture* tex, int w, int h, soft::AlphaRuns& runs) {
+    if (!shortcuts_ || !stretchesNearest(tex)) return nullptr;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(tex->sdl(), nullptr, &texels, &texelPitch) != 0) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+        soft::stretchCopy(static_cast<uint32_t*>(pixels), pitch / 4, w, h,
+                          static_cast<const uint32_t*>(texels), texelPitch / 4, tex->width(), tex->height());
+        runs.find(static_cast<const uint32_t*>(pixels), w, h, pitch / 4);
+        SDL_UnlockTexture(made);
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    } else if (made) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+    }
+    SDL_UnlockTexture(tex->sdl());
+    return made;
 }
 
 void SdlRenderDevice::dropStaleCopies() {

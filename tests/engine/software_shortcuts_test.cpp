@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -139,6 +140,43 @@ class SoftwareShortcuts : public ::testing::TestWithParam<uint32_t> {
 // The comparisons below hold the shortcuts to SDL's drawing exactly only where SDL's blitter rounds as
 // ours does; a blitter of some other rounding (a new SDL, another processor) must be told apart, not
 // passed or failed by chance.
+// A kept scaled copy is stretched straight from the picture's texels: the bytes of SDL's own plain copy
+// onto a cleared target, up and down, at odd and one-pixel sizes, over clear, opaque and translucent
+// texels, whatever the pitch of the copy's pixels.
+TEST(StretchedCopies, AreSdlsPlainStretchByteForByte) {
+    struct Case {
+        int srcW, srcH, w, h;
+    };
+    const Case cases[] = {
+        {24, 20, 48, 40},     {37, 23, 74, 46},      {37, 23, 53, 31},        {37, 23, 19, 12},
+        {40, 30, 7, 5},       {100, 90, 1600, 1440}, {768, 1024, 1536, 2048}, {1, 1, 17, 9},
+        {1, 1, 1, 1},         {13, 7, 1, 1},         {5, 3, 1, 40},           {3, 5, 40, 1},
+        {255, 129, 256, 130}, {61, 41, 60, 40},      {97, 53, 291, 160},
+    };
+    for (const Case& c : cases) {
+        const Image img = patterned(c.srcW, c.srcH);
+        std::vector<uint32_t> texels(size_t(c.srcW) * size_t(c.srcH));
+        for (size_t i = 0; i < texels.size(); ++i) {
+            const uint8_t* p = &img.rgba[i * 4];
+            texels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+        const std::vector<uint32_t> sdls = testsupport::sdlPlainStretch(texels, c.srcW, c.srcH, c.w, c.h);
+        ASSERT_EQ(sdls.size(), size_t(c.w) * size_t(c.h)) << SDL_GetError();
+        const int pitch = c.w + 3; // the copy's rows padded, as a texture's may be
+        std::vector<uint32_t> ours(size_t(pitch) * size_t(c.h), 0xdeadbeefu);
+        soft::stretchCopy(ours.data(), pitch, c.w, c.h, texels.data(), c.srcW, c.srcW, c.srcH);
+        size_t differing = 0;
+        for (int y = 0; y < c.h; ++y) {
+            differing += size_t(std::memcmp(&ours[size_t(y) * size_t(pitch)], &sdls[size_t(y) * size_t(c.w)],
+                                            size_t(c.w) * sizeof(uint32_t)) != 0);
+            for (int x = c.w; x < pitch; ++x)
+                EXPECT_EQ(ours[size_t(y) * size_t(pitch) + size_t(x)], 0xdeadbeefu);
+        }
+        EXPECT_EQ(differing, 0u) << c.srcW << "x" << c.srcH << " to " << c.w << "x" << c.h
+                                 << ": rows differing";
+    }
+}
+
 TEST_P(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
     const testsupport::SdlBlender found = testsupport::sdlBlender();
     RecordProperty("sdl_blitter", testsupport::nameOf(found));
