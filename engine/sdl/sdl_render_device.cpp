@@ -422,6 +422,7 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
         return;
     flushStamps();
     if (!target_) clearIfPending();
+    if (!t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) && blendRectIntoScreen(v, b)) return;
     if (t && n > 4 && n % 4 == 0 && ni == n / 4 * 6 &&
         drawQuadsIntoPixels(static_cast<SdlTexture*>(tex), v, n / 4, idx, b))
         return;

@@ -486,6 +486,38 @@ bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs
     return true;
 }
 
+// An untextured rectangle of one colour (a fading flash, a dimming layer) blended straight into the
+// screen: the renderer takes the full-screen flash of a share at 1536 x 2048 through a rectangle fill
+// or a triangle rasteriser drawing into a scratch surface of the rectangle's size, 20 ms a frame. Only
+// a rectangle with whole-pixel corners, whose pixels are the same under both.
+bool SdlRenderDevice::blendRectIntoScreen(const Vertex* v, BlendMode b) {
+    if (!shortcuts_ || target_ || b != BlendMode::Alpha || SDL_RenderIsClipEnabled(renderer_)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    // v[0] and v[2] opposite corners, v[1] and v[3] the other two, all on whole pixels.
+    const Vec2 a = v[0].pos, c = v[2].pos;
+    const bool sides = a.x != c.x && a.y != c.y &&
+                       ((v[1].pos == Vec2{a.x, c.y} && v[3].pos == Vec2{c.x, a.y}) ||
+                        (v[1].pos == Vec2{c.x, a.y} && v[3].pos == Vec2{a.x, c.y}));
+    constexpr float kFar = 1 << 20;
+    if (!sides || std::fabs(a.x) > kFar || std::fabs(a.y) > kFar || std::fabs(c.x) > kFar ||
+        std::fabs(c.y) > kFar || a.x != std::floor(a.x) || a.y != std::floor(a.y) || c.x != std::floor(c.x) ||
+        c.y != std::floor(c.y))
+        return false;
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    // The renderer fills a rectangle whose triangles meet along the diagonal from its top-left corner to
+    // its bottom-right one; the other diagonal it draws as triangles.
+    const soft::RectBlend how =
+        (a.x < c.x) == (a.y < c.y) ? soft::RectBlend::Fill : soft::RectBlend::Triangles;
+    finishSdlDraws();
+    const int x = int(std::min(a.x, c.x)), y = int(std::min(a.y, c.y));
+    soft::blendRect(wholeArea(screen), x, y, int(std::fabs(c.x - a.x)), int(std::fabs(c.y - a.y)), v[0].color,
+                    how);
+    ++rectsBlended_;
+    return true;
+}
+
 // The stretching emulated here is SDL's nearest-texel one (a scale-quality hint may ask for smoothing).
 bool SdlRenderDevice::stretchesNearest(SdlTexture* tex) {
     SDL_ScaleMode mode = SDL_ScaleModeNearest;

@@ -285,6 +285,49 @@ TEST_P(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
         << "not blended directly";
 }
 
+// Rectangles of one colour (a share's flash, a dimming layer) blended straight into the screen leave
+// the renderer's pixels: those it fills (the colour premultiplied, divided by 255) and those whose
+// triangles it rasterises the other way round (a mirrored layer: the per-pixel alpha blitter), over the
+// screen, over its edges, faint, opaque. Off whole pixels, or turned, they are left to the renderer.
+TEST_P(SoftwareShortcuts, RectanglesOfOneColourLeaveTheRenderersPixels) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320, 255));
+    sprite(backdrop, {120, 160}, 0);
+    struct Case {
+        Vec2 at;
+        Size size;
+        Color4B colour;
+        bool mirrored; // scaled by -1 across: the renderer's other diagonal
+        bool whole;    // on whole pixels: blended directly
+    };
+    const Case cases[] = {
+        {{0, 0}, {240, 320}, {255, 255, 255, 96}, false, true},  // the flash over the whole screen
+        {{0, 0}, {240, 320}, {255, 255, 255, 96}, true, true},   // and mirrored
+        {{10, 20}, {50, 30}, {200, 40, 90, 1}, false, true},     // faint
+        {{70, 20}, {50, 30}, {200, 40, 90, 254}, true, true},    // nearly opaque
+        {{130, 20}, {50, 30}, {0, 120, 255, 255}, false, true},  // opaque
+        {{-20, 100}, {60, 40}, {30, 200, 60, 150}, false, true}, // over the left edge
+        {{200, 290}, {80, 70}, {90, 90, 10, 77}, true, true},    // over a corner
+        {{100, 150}, {1, 1}, {250, 5, 5, 200}, false, true},     // one pixel
+        {{60.5f, 200}, {40, 20}, {10, 10, 250, 120}, false, false},
+        {{120, 200}, {40.25f, 20}, {10, 250, 10, 120}, true, false},
+    };
+    size_t whole = 0;
+    for (const Case& c : cases) {
+        auto* layer = scene->addChild(LayerColor::create(c.colour, c.size), 5);
+        layer->setPosition(c.at);
+        if (c.mirrored) layer->setScaleX(-1);
+        whole += c.whole;
+    }
+    // Turned, a rectangle is no longer one.
+    auto* turned = scene->addChild(LayerColor::create({255, 0, 255, 100}, {40, 40}), 5);
+    turned->setPosition({150, 100});
+    turned->setRotation(30);
+    const size_t blended = engine.device()->rectsBlendedDirectly();
+    Director::instance().drawScene();
+    EXPECT_EQ(engine.device()->rectsBlendedDirectly() - blended, whole);
+    EXPECT_TRUE(drawnAsSdlDraws());
+}
+
 TEST_P(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
     struct Case {
         Vec2 at;
