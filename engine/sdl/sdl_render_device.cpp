@@ -24,6 +24,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -453,11 +457,24 @@ void SdlRenderDevice::readPixelsInto(Texture* target, Image& img) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
         img = {};
     }
-    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) {
+    uint8_t* bytes = img.rgba.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (a tablet-sized picture is 3 million).
+    const __m128i keep = _mm_set1_epi32(int32_t(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; i + 16 <= img.rgba.size(); i += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i swapped =
+            _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                              _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), swapped);
+    }
+#endif
+    for (; i + 4 <= img.rgba.size(); i += 4) {
         uint32_t p;
-        std::memcpy(&p, &img.rgba[i], 4);
+        std::memcpy(&p, bytes + i, 4);
         p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        std::memcpy(&img.rgba[i], &p, 4);
+        std::memcpy(bytes + i, &p, 4);
     }
     setTarget(saved);
 }
