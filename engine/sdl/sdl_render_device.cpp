@@ -359,6 +359,21 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 if (covers) clearPending_ = clearWas;
             }
         }
+        // Into a target (a share's capture), an opaque picture at full opacity stretched to whole
+        // pixels leaves the renderer's plain stretch whether through a copy or not (its texels replace
+        // the pixels under them): stretched straight in, without a copy of its size (12.6 MB for the
+        // title's background at 1536 x 2048) made for the one frame.
+        if (target_ && shortcuts_ && tex->opaque && c == Color4B{255, 255, 255, 255} &&
+            b == BlendMode::Alpha && (cutW != shownW || cutH != shownH) && float(cutW) == w &&
+            float(cutH) == h && float(x) == dst.x && float(y) == dst.y && !crossesEdge(x, y, cutW, cutH) &&
+            stretchesNearest(tex)) {
+            flushStamps();
+            tint(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            sdlDrew();
+            ++picturesStretchedIntoTargets_;
+            return true;
+        }
         if (const ScaledCopy* copy = scaledCopy(tex, w, h)) {
             t = copy->tex, runs = &copy->runs;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));

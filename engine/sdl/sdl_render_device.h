@@ -90,6 +90,8 @@ class SdlRenderDevice : public RenderDevice {
     size_t picturesBlittedDirectly() const { return picturesBlitted_; }
     // Rectangles of one colour blended straight into the screen.
     size_t rectsBlendedDirectly() const { return rectsBlended_; }
+    // Opaque pictures stretched straight into a render target, without a copy of their size.
+    size_t picturesStretchedIntoTargets() const { return picturesStretchedIntoTargets_; }
 
   private:
     SdlRenderDevice() = default;
@@ -191,6 +193,7 @@ class SdlRenderDevice : public RenderDevice {
     uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
     size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
     size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0, rectsBlended_ = 0;
+    size_t picturesStretchedIntoTargets_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;
         int w = 0, h = 0;

@@ -393,6 +393,59 @@ TEST_P(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
     }
 }
 
+// Into a target (a share's capture), opaque pictures stretched to whole pixels go straight in, without
+// a copy of their size, and leave the pixels of the renderer's copy blended: up, down, odd sizes, under
+// and over translucent ones. Tinted, faded, off whole pixels or over an edge they are copied as before.
+TEST_P(SoftwareShortcuts, OpaquePicturesStretchedIntoATargetLeaveTheRenderersPixels) {
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(40, 30, 255));
+    const RefPtr<Texture> clear = engine.device()->createTexture(patterned(37, 23));
+    struct Case {
+        Vec2 at; // the picture's centre
+        float w, h;
+        uint8_t opacity;
+        bool straight; // stretched straight in
+    };
+    const Case cases[] = {
+        {{100, 75}, 200, 150, 255, true},     // a background over the whole target
+        {{40, 30}, 80, 60, 255, true},        // twice
+        {{150.5f, 40.5f}, 53, 31, 255, true}, // odd, and down
+        {{60.5f, 100.5f}, 17, 9, 255, true},
+        {{120, 100}, 90, 50, 255, true},  // over the translucent picture below
+        {{170, 120}, 41, 33, 200, false}, // faded
+        {{30.5f, 120}, 41, 33, 255, false},
+        {{195, 20}, 41, 33, 255, false}, // over an edge
+    };
+    auto capture = [&](bool shortcuts) {
+        engine.device()->setShortcuts(shortcuts);
+        auto target = RenderTexture::create(200, 150);
+        target->clear({30, 60, 90, 200});
+        target->begin();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            auto s = Sprite::createWithTexture(opaque.get());
+            s->setPosition(c.at);
+            s->setScaleX(c.w / 40), s->setScaleY(c.h / 30);
+            s->setOpacity(c.opacity);
+            target->drawNode(s.get());
+            if (i == 3) {
+                auto over = Sprite::createWithTexture(clear.get());
+                over->setPosition({120, 100});
+                over->setScale(2);
+                target->drawNode(over.get());
+            }
+        }
+        target->end();
+        return target->newImage();
+    };
+    const size_t straight = engine.device()->picturesStretchedIntoTargets();
+    const Image fast = capture(true);
+    size_t expected = 0;
+    for (const Case& c : cases) expected += c.straight;
+    EXPECT_EQ(engine.device()->picturesStretchedIntoTargets() - straight, expected);
+    const Image own = capture(false);
+    EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast, 3));
+}
+
 // Pictures that keep turning (a new angle every frame, so no copy is made) are turned and blended
 // straight into the screen: the renderer's own turn, box and rounding, at every kind of angle, size,
 // flip, tint and position, over the screen's edges too. Whole quarter turns go SDL's way.
