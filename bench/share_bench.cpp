@@ -124,6 +124,11 @@ void BM_ShareFrames(benchmark::State& state) {
     driver.step(1.1f);
     double worstFrame = 0, worstWritten = 0;
     int frames = 0;
+    // The worst of each frame of a share by its place: the press frame (the capture's drawing), the
+    // read-back frame, those after it and the last (the one that waits for the writer when it is late).
+    constexpr int kPlaces = 8;
+    double worstAt[kPlaces] = {}, worstLast = 0;
+    int mostFrames = 0;
     for (auto _ : state) {
         eng::LogCapture log;
         const eng::Vec2 at = eng::TestDriver::centreOf(share);
@@ -136,12 +141,16 @@ void BM_ShareFrames(benchmark::State& state) {
         while (!log.contains("Image Captured Successfully") && frames < 1000) {
             driver.frame();
             const auto end = Clock::now();
-            worstFrame = std::max(worstFrame, ms(end - frameStart));
+            const double took = ms(end - frameStart);
+            worstFrame = std::max(worstFrame, took);
+            if (frames < kPlaces) worstAt[frames] = std::max(worstAt[frames], took);
+            if (log.contains("Image Captured Successfully")) worstLast = std::max(worstLast, took);
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
             frameStart = Clock::now();
             ++frames;
         }
         worstWritten = std::max(worstWritten, ms(Clock::now() - press));
+        mostFrames = std::max(mostFrames, frames);
         state.PauseTiming();
         driver.setDrawing(false);
         driver.step(2.1f); // the panel rests after a share
@@ -151,6 +160,13 @@ void BM_ShareFrames(benchmark::State& state) {
     }
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["written_ms"] = worstWritten;
+    state.counters["press_ms"] = worstAt[0];
+    state.counters["readback_ms"] = worstAt[1];
+    double waiting = 0;
+    for (int i = 2; i < std::min(mostFrames - 1, kPlaces); ++i) waiting = std::max(waiting, worstAt[i]);
+    state.counters["waiting_ms"] = waiting;
+    state.counters["last_ms"] = worstLast;
+    state.counters["frames"] = mostFrames;
     label(state, title);
 }
 

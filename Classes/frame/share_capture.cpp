@@ -34,12 +34,13 @@ struct PendingWrite {
     eng::RefPtr<eng::RenderTexture> target;
     std::shared_ptr<eng::Image> picture;
     std::string path;
-    std::thread worker;
+    std::thread worker, allocator;
     std::atomic<bool> finished{false};
     bool written = false, pressFrameDone = false, started = false;
     std::function<void(bool)> done;
     int hook = 0, framesWaited = 0;
     ~PendingWrite() {
+        if (allocator.joinable()) allocator.join();
         // The worker holds the last reference when the scheduler dropped its hook (a reset) first.
         if (worker.joinable() && worker.get_id() == std::this_thread::get_id())
             worker.detach();
@@ -68,6 +69,17 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
                               std::function<void(bool)> done) {
     auto pending = std::make_shared<PendingWrite>();
     pending->target = drawn(root, width, height);
+    // The picture's pixels (12.6 MB at 1536 x 2048) are made and touched on a thread while the press
+    // frame ends, so that the read-back frame only copies into them: made there, their first touch
+    // cost that frame more than the read-back itself. Without a thread to spare the read-back makes them.
+    pending->picture = std::make_shared<eng::Image>();
+    try {
+        pending->allocator =
+            std::thread([picture = pending->picture, bytes = size_t(width) * size_t(height) * 4] {
+                picture->rgba.resize(bytes);
+            });
+    } catch (const std::system_error&) {
+    }
     pending->path = path;
     pending->done = std::move(done);
     // Once a frame: the press frame draws as usual, the next reads the picture back and starts the
@@ -83,7 +95,7 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
             // The target and the picture live only while the share needs them: window-sized ones kept
             // from share to share (or made ahead) would be held through the whole scene for a press
             // that may not come (12.6 MB each at 1536 x 2048).
-            p.picture = std::make_shared<eng::Image>();
+            if (p.allocator.joinable()) p.allocator.join();
             p.target->readImage(*p.picture);
             p.target = nullptr;
             try {

@@ -20,8 +20,9 @@ inline constexpr const char* kSharePictureFile = "Image_Save.png";
 bool captureToPng(eng::Node* root, int width, int height, const std::string& path);
 
 // The same without holding up a frame: root is drawn now into a target made for it, so the picture is
-// the scene of this very frame; the frame after the press frame reads it back, frees the target and
-// hands the picture to a worker thread, which encodes and writes the PNG and frees it. Nothing is held
+// the scene of this very frame, while a thread makes the picture's memory ready; the frame after the
+// press frame reads it back, frees the target and hands the picture to a worker thread, which encodes
+// and writes the PNG and frees it. Nothing is held
 // for a share before its press or after its file. done(written) runs on the main thread once the file is
 // complete, at the latest kShareWaitFrames frames after the read-back (that frame then waits for the writer),
 // so within six frames (100 ms) of the press.

@@ -24,6 +24,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -355,6 +359,21 @@ bool SdlRenderDevice::drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode
                 if (covers) clearPending_ = clearWas;
             }
         }
+        // Into a target (a share's capture), an opaque picture at full opacity stretched to whole
+        // pixels leaves the renderer's plain stretch whether through a copy or not (its texels replace
+        // the pixels under them): stretched straight in, without a copy of its size (12.6 MB for the
+        // title's background at 1536 x 2048) made for the one frame.
+        if (target_ && shortcuts_ && tex->opaque && c == Color4B{255, 255, 255, 255} &&
+            b == BlendMode::Alpha && (cutW != shownW || cutH != shownH) && float(cutW) == w &&
+            float(cutH) == h && float(x) == dst.x && float(y) == dst.y && !crossesEdge(x, y, cutW, cutH) &&
+            stretchesNearest(tex)) {
+            flushStamps();
+            tint(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            sdlDrew();
+            ++picturesStretchedIntoTargets_;
+            return true;
+        }
         if (const ScaledCopy* copy = scaledCopy(tex, w, h)) {
             t = copy->tex, runs = &copy->runs;
             shownW = int(std::lround(w)), shownH = int(std::lround(h));
@@ -422,6 +441,7 @@ void SdlRenderDevice::drawTriangles(Texture* tex, const Vertex* v, int n, const 
         return;
     flushStamps();
     if (!target_) clearIfPending();
+    if (!t && n == 4 && ni == 6 && std::equal(idx, idx + 6, kQuad) && blendRectIntoScreen(v, b)) return;
     if (t && n > 4 && n % 4 == 0 && ni == n / 4 * 6 &&
         drawQuadsIntoPixels(static_cast<SdlTexture*>(tex), v, n / 4, idx, b))
         return;
@@ -452,11 +472,24 @@ void SdlRenderDevice::readPixelsInto(Texture* target, Image& img) {
         ENG_WARN("pixels cannot be read back: %s", SDL_GetError());
         img = {};
     }
-    for (size_t i = 0; i + 4 <= img.rgba.size(); i += 4) {
+    uint8_t* bytes = img.rgba.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (a tablet-sized picture is 3 million).
+    const __m128i keep = _mm_set1_epi32(int32_t(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; i + 16 <= img.rgba.size(); i += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i swapped =
+            _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                              _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), swapped);
+    }
+#endif
+    for (; i + 4 <= img.rgba.size(); i += 4) {
         uint32_t p;
-        std::memcpy(&p, &img.rgba[i], 4);
+        std::memcpy(&p, bytes + i, 4);
         p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        std::memcpy(&img.rgba[i], &p, 4);
+        std::memcpy(bytes + i, &p, 4);
     }
     setTarget(saved);
 }

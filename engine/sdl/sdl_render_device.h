@@ -88,6 +88,10 @@ class SdlRenderDevice : public RenderDevice {
     size_t scaledCopiesMade() const { return scaledCopiesMade_; }
     // The pictures (or their copies' bands) blended straight into the screen's pixels so far.
     size_t picturesBlittedDirectly() const { return picturesBlitted_; }
+    // Rectangles of one colour blended straight into the screen.
+    size_t rectsBlendedDirectly() const { return rectsBlended_; }
+    // Opaque pictures stretched straight into a render target, without a copy of their size.
+    size_t picturesStretchedIntoTargets() const { return picturesStretchedIntoTargets_; }
 
   private:
     SdlRenderDevice() = default;
@@ -98,9 +102,11 @@ class SdlRenderDevice : public RenderDevice {
     void whileDecoding(SdlTexture* tex);
     SDL_Texture* makeSdlTexture(int w, int h);
     bool drawQuadAsCopy(SdlTexture* tex, const Vertex* v, BlendMode b);
+    bool blendRectIntoScreen(const Vertex* v, BlendMode b);
     struct ScaledCopy;
     const ScaledCopy* scaledCopy(SdlTexture* tex, float w, float h);
     const ScaledCopy* copyAtSize(SdlTexture* tex, int w, int h);
+    SDL_Texture* stretchedCopy(SdlTexture* tex, int w, int h, soft::AlphaRuns& runs);
     // An upright picture (a streaming texture and its runs) at its own size or stretched to w x h (as
     // `how` tells SDL would), blended straight into the screen's pixels as SDL would; false when it must
     // go through SDL.
@@ -186,7 +192,8 @@ class SdlRenderDevice : public RenderDevice {
     size_t scaledPixels_ = 0, turnedPixels_ = 0, targetCopyPixels_ = 0;
     uint64_t lastScaledCopyFrame_ = 0; // the frame a held size was last copied in, plus one
     size_t picturesFreed_ = 0;         // bytes of decoded pictures gone since their memory was last returned
-    size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0;
+    size_t turnedCopiesMade_ = 0, scaledCopiesMade_ = 0, picturesBlitted_ = 0, rectsBlended_ = 0;
+    size_t picturesStretchedIntoTargets_ = 0;
     struct Stamps {
         SdlTexture* tex = nullptr;
         int w = 0, h = 0;

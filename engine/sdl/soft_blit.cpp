@@ -235,6 +235,60 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     }
 }
 
+void stretchCopy(uint32_t* out, int outPitch, int w, int h, const uint32_t* pixels, int pitch, int srcW,
+                 int srcH) {
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
+    const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    // A row stretched from the same texel row as the one above is that row again.
+    const uint32_t* rowAbove = nullptr;
+    int syAbove = -1;
+    uint32_t posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY) {
+        const int sy = int(posY >> 16);
+        uint32_t* row = out + size_t(j) * size_t(outPitch);
+        if (sy == syAbove)
+            std::memcpy(row, rowAbove, size_t(w) * sizeof(uint32_t));
+        else
+            gatherStretched(row, pixels + size_t(sy) * size_t(pitch), incX / 2, incX, w);
+        rowAbove = row, syAbove = sy;
+    }
+}
+
+void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour, RectBlend how) {
+    const int left = std::max(x, 0), right = std::min(x + w, dst.targetWidth);
+    const int top = std::max(y, 0), bottom = std::min(y + h, dst.targetHeight);
+    if (left >= right || top >= bottom) return;
+    const uint32_t a = colour.a, inverse = 255 - a;
+    const uint32_t channels[4] = {colour.b, colour.g, colour.r, a};
+    // Every channel of a pixel comes out of its own value alone: a table per channel, 256 entries each.
+    uint32_t table[4][256];
+    for (int k = 0; k < 4; ++k)
+        for (uint32_t d = 0; d < 256; ++d) {
+            uint32_t out = 0;
+            if (how == RectBlend::Fill)
+                out = (k == 3 ? a : channels[k] * a / 255) + d * inverse / 255;
+            else if (a == 0 || a == 255)
+                out = a == 0 ? d : channels[k];
+            else // as blendPixelAlpha: the texel's alpha counts whole
+                out = ((channels[k] * (k == 3 ? 255 : a)) >> 8) + ((d * inverse) >> 8);
+            table[k][d] = out << (8 * k);
+        }
+    for (int j = top; j < bottom; ++j) {
+        uint32_t* out =
+            dst.pixels + size_t(j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(left - dst.originX);
+        const int n = right - left;
+        if (a == 255) {
+            std::fill(out, out + n, table[0][0] | table[1][0] | table[2][0] | table[3][0]);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const uint32_t d = out[i];
+            out[i] =
+                table[0][d & 255] | table[1][(d >> 8) & 255] | table[2][(d >> 16) & 255] | table[3][d >> 24];
+        }
+    }
+}
+
 bool Turn::plan(float x, float y, float w, float h, double angle, int flip, int texW, int texH) {
     // The renderer cuts the rectangle to whole pixels and turns about the middle of its uncut size.
     cornerX_ = int(x), cornerY_ = int(y), w_ = int(w), h_ = int(h);

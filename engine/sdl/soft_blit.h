@@ -107,4 +107,19 @@ struct StretchedDraw {
 void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, const AlphaRuns& runs, int x,
                    int y, int w, int h, Color4B colour, BlendMode mode, const StretchedDraw& how);
 
+// The picture (its srcW x srcH pixels, pitch in pixels) stretched by nearest texels over the w x h
+// pixels of out (pitch in pixels), replacing them: the renderer's plain stretched copy (unblended, onto a
+// target), a kept scaled copy made without a target, the renderer's stretch or a read-back.
+void stretchCopy(uint32_t* out, int outPitch, int w, int h, const uint32_t* pixels, int pitch, int srcW,
+                 int srcH);
+
+// How the renderer blends a rectangle of one colour (two triangles of it): filled, the colour
+// premultiplied by its alpha and each pixel weighed by 255 - alpha, both divided by 255; or, where its
+// triangles meet along the other diagonal, as triangles, through the per-pixel alpha blitter.
+enum class RectBlend : uint8_t { Fill, Triangles };
+
+// The w x h pixels at (x, y) of the area, clipped to its target, with the colour blended over them
+// (alpha blending) as the renderer blends them for a rectangle.
+void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour, RectBlend how);
+
 } // namespace eng::soft

@@ -72,6 +72,11 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     ScaledCopy& copy = scaled_[{tex, iw, ih}];
     copy.lastUse = frame_;
     copy.forTarget = forTarget;
+    if (SDL_Texture* made = stretchedCopy(tex, iw, ih, copy.runs)) {
+        copy.tex = made;
+        copyPixels(copy) += size_t(iw) * ih;
+        return &copy;
+    }
     SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!made) {
         scaled_.erase({tex, iw, ih});
@@ -107,6 +112,32 @@ const SdlRenderDevice::ScaledCopy* SdlRenderDevice::copyAtSize(SdlTexture* tex, 
     copy.tex = made;
     copyPixels(copy) += size_t(iw) * ih;
     return &copy;
+}
+
+// The picture's texels stretched straight into a streaming texture's pixels as the renderer stretches
+// them onto a cleared target (soft::stretchCopy), without a target, the renderer's stretch and a
+// read-back between them: several times cheaper. Null where the shortcuts are off (the copy is then the
+// renderer's own) or the picture is smoothed.
+SDL_Texture* SdlRenderDevice::stretchedCopy(SdlTexture* tex, int w, int h, soft::AlphaRuns& runs) {
+    if (!shortcuts_ || !stretchesNearest(tex)) return nullptr;
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(tex->sdl(), nullptr, &texels, &texelPitch) != 0) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+        soft::stretchCopy(static_cast<uint32_t*>(pixels), pitch / 4, w, h,
+                          static_cast<const uint32_t*>(texels), texelPitch / 4, tex->width(), tex->height());
+        runs.find(static_cast<const uint32_t*>(pixels), w, h, pitch / 4);
+        SDL_UnlockTexture(made);
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    } else if (made) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+    }
+    SDL_UnlockTexture(tex->sdl());
+    return made;
 }
 
 void SdlRenderDevice::dropStaleCopies() {
@@ -452,6 +483,38 @@ bool SdlRenderDevice::blitIntoScreen(SDL_Texture* t, const soft::AlphaRuns& runs
                             how);
     SDL_UnlockTexture(t);
     ++picturesBlitted_;
+    return true;
+}
+
+// An untextured rectangle of one colour (a fading flash, a dimming layer) blended straight into the
+// screen: the renderer takes the full-screen flash of a share at 1536 x 2048 through a rectangle fill
+// or a triangle rasteriser drawing into a scratch surface of the rectangle's size, 20 ms a frame. Only
+// a rectangle with whole-pixel corners, whose pixels are the same under both.
+bool SdlRenderDevice::blendRectIntoScreen(const Vertex* v, BlendMode b) {
+    if (!shortcuts_ || target_ || b != BlendMode::Alpha || SDL_RenderIsClipEnabled(renderer_)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    // v[0] and v[2] opposite corners, v[1] and v[3] the other two, all on whole pixels.
+    const Vec2 a = v[0].pos, c = v[2].pos;
+    const bool sides = a.x != c.x && a.y != c.y &&
+                       ((v[1].pos == Vec2{a.x, c.y} && v[3].pos == Vec2{c.x, a.y}) ||
+                        (v[1].pos == Vec2{c.x, a.y} && v[3].pos == Vec2{a.x, c.y}));
+    constexpr float kFar = 1 << 20;
+    if (!sides || std::fabs(a.x) > kFar || std::fabs(a.y) > kFar || std::fabs(c.x) > kFar ||
+        std::fabs(c.y) > kFar || a.x != std::floor(a.x) || a.y != std::floor(a.y) || c.x != std::floor(c.x) ||
+        c.y != std::floor(c.y))
+        return false;
+    SDL_Surface* screen = screenPixels();
+    if (!screen) return false;
+    // The renderer fills a rectangle whose triangles meet along the diagonal from its top-left corner to
+    // its bottom-right one; the other diagonal it draws as triangles.
+    const soft::RectBlend how =
+        (a.x < c.x) == (a.y < c.y) ? soft::RectBlend::Fill : soft::RectBlend::Triangles;
+    finishSdlDraws();
+    const int x = int(std::min(a.x, c.x)), y = int(std::min(a.y, c.y));
+    soft::blendRect(wholeArea(screen), x, y, int(std::fabs(c.x - a.x)), int(std::fabs(c.y - a.y)), v[0].color,
+                    how);
+    ++rectsBlended_;
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -139,6 +140,43 @@ class SoftwareShortcuts : public ::testing::TestWithParam<uint32_t> {
 // The comparisons below hold the shortcuts to SDL's drawing exactly only where SDL's blitter rounds as
 // ours does; a blitter of some other rounding (a new SDL, another processor) must be told apart, not
 // passed or failed by chance.
+// A kept scaled copy is stretched straight from the picture's texels: the bytes of SDL's own plain copy
+// onto a cleared target, up and down, at odd and one-pixel sizes, over clear, opaque and translucent
+// texels, whatever the pitch of the copy's pixels.
+TEST(StretchedCopies, AreSdlsPlainStretchByteForByte) {
+    struct Case {
+        int srcW, srcH, w, h;
+    };
+    const Case cases[] = {
+        {24, 20, 48, 40},     {37, 23, 74, 46},      {37, 23, 53, 31},        {37, 23, 19, 12},
+        {40, 30, 7, 5},       {100, 90, 1600, 1440}, {768, 1024, 1536, 2048}, {1, 1, 17, 9},
+        {1, 1, 1, 1},         {13, 7, 1, 1},         {5, 3, 1, 40},           {3, 5, 40, 1},
+        {255, 129, 256, 130}, {61, 41, 60, 40},      {97, 53, 291, 160},
+    };
+    for (const Case& c : cases) {
+        const Image img = patterned(c.srcW, c.srcH);
+        std::vector<uint32_t> texels(size_t(c.srcW) * size_t(c.srcH));
+        for (size_t i = 0; i < texels.size(); ++i) {
+            const uint8_t* p = &img.rgba[i * 4];
+            texels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+        const std::vector<uint32_t> sdls = testsupport::sdlPlainStretch(texels, c.srcW, c.srcH, c.w, c.h);
+        ASSERT_EQ(sdls.size(), size_t(c.w) * size_t(c.h)) << SDL_GetError();
+        const int pitch = c.w + 3; // the copy's rows padded, as a texture's may be
+        std::vector<uint32_t> ours(size_t(pitch) * size_t(c.h), 0xdeadbeefu);
+        soft::stretchCopy(ours.data(), pitch, c.w, c.h, texels.data(), c.srcW, c.srcW, c.srcH);
+        size_t differing = 0;
+        for (int y = 0; y < c.h; ++y) {
+            differing += size_t(std::memcmp(&ours[size_t(y) * size_t(pitch)], &sdls[size_t(y) * size_t(c.w)],
+                                            size_t(c.w) * sizeof(uint32_t)) != 0);
+            for (int x = c.w; x < pitch; ++x)
+                EXPECT_EQ(ours[size_t(y) * size_t(pitch) + size_t(x)], 0xdeadbeefu);
+        }
+        EXPECT_EQ(differing, 0u) << c.srcW << "x" << c.srcH << " to " << c.w << "x" << c.h
+                                 << ": rows differing";
+    }
+}
+
 TEST_P(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
     const testsupport::SdlBlender found = testsupport::sdlBlender();
     RecordProperty("sdl_blitter", testsupport::nameOf(found));
@@ -247,6 +285,49 @@ TEST_P(SoftwareShortcuts, UprightPicturesBlendedRunByRunLeaveTheRenderersPixels)
         << "not blended directly";
 }
 
+// Rectangles of one colour (a share's flash, a dimming layer) blended straight into the screen leave
+// the renderer's pixels: those it fills (the colour premultiplied, divided by 255) and those whose
+// triangles it rasterises the other way round (a mirrored layer: the per-pixel alpha blitter), over the
+// screen, over its edges, faint, opaque. Off whole pixels, or turned, they are left to the renderer.
+TEST_P(SoftwareShortcuts, RectanglesOfOneColourLeaveTheRenderersPixels) {
+    const RefPtr<Texture> backdrop = engine.device()->createTexture(patterned(240, 320, 255));
+    sprite(backdrop, {120, 160}, 0);
+    struct Case {
+        Vec2 at;
+        Size size;
+        Color4B colour;
+        bool mirrored; // scaled by -1 across: the renderer's other diagonal
+        bool whole;    // on whole pixels: blended directly
+    };
+    const Case cases[] = {
+        {{0, 0}, {240, 320}, {255, 255, 255, 96}, false, true},  // the flash over the whole screen
+        {{0, 0}, {240, 320}, {255, 255, 255, 96}, true, true},   // and mirrored
+        {{10, 20}, {50, 30}, {200, 40, 90, 1}, false, true},     // faint
+        {{70, 20}, {50, 30}, {200, 40, 90, 254}, true, true},    // nearly opaque
+        {{130, 20}, {50, 30}, {0, 120, 255, 255}, false, true},  // opaque
+        {{-20, 100}, {60, 40}, {30, 200, 60, 150}, false, true}, // over the left edge
+        {{200, 290}, {80, 70}, {90, 90, 10, 77}, true, true},    // over a corner
+        {{100, 150}, {1, 1}, {250, 5, 5, 200}, false, true},     // one pixel
+        {{60.5f, 200}, {40, 20}, {10, 10, 250, 120}, false, false},
+        {{120, 200}, {40.25f, 20}, {10, 250, 10, 120}, true, false},
+    };
+    size_t whole = 0;
+    for (const Case& c : cases) {
+        auto* layer = scene->addChild(LayerColor::create(c.colour, c.size), 5);
+        layer->setPosition(c.at);
+        if (c.mirrored) layer->setScaleX(-1);
+        whole += c.whole;
+    }
+    // Turned, a rectangle is no longer one.
+    auto* turned = scene->addChild(LayerColor::create({255, 0, 255, 100}, {40, 40}), 5);
+    turned->setPosition({150, 100});
+    turned->setRotation(30);
+    const size_t blended = engine.device()->rectsBlendedDirectly();
+    Director::instance().drawScene();
+    EXPECT_EQ(engine.device()->rectsBlendedDirectly() - blended, whole);
+    EXPECT_TRUE(drawnAsSdlDraws());
+}
+
 TEST_P(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {
     struct Case {
         Vec2 at;
@@ -310,6 +391,59 @@ TEST_P(SoftwareShortcuts, StampsIntoATargetLeaveTheRenderersPixels) {
         const Image own = stroke(false), fast = stroke(true);
         EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast, deepestStack()));
     }
+}
+
+// Into a target (a share's capture), opaque pictures stretched to whole pixels go straight in, without
+// a copy of their size, and leave the pixels of the renderer's copy blended: up, down, odd sizes, under
+// and over translucent ones. Tinted, faded, off whole pixels or over an edge they are copied as before.
+TEST_P(SoftwareShortcuts, OpaquePicturesStretchedIntoATargetLeaveTheRenderersPixels) {
+    const RefPtr<Texture> opaque = engine.device()->createTexture(patterned(40, 30, 255));
+    const RefPtr<Texture> clear = engine.device()->createTexture(patterned(37, 23));
+    struct Case {
+        Vec2 at; // the picture's centre
+        float w, h;
+        uint8_t opacity;
+        bool straight; // stretched straight in
+    };
+    const Case cases[] = {
+        {{100, 75}, 200, 150, 255, true},     // a background over the whole target
+        {{40, 30}, 80, 60, 255, true},        // twice
+        {{150.5f, 40.5f}, 53, 31, 255, true}, // odd, and down
+        {{60.5f, 100.5f}, 17, 9, 255, true},
+        {{120, 100}, 90, 50, 255, true},  // over the translucent picture below
+        {{170, 120}, 41, 33, 200, false}, // faded
+        {{30.5f, 120}, 41, 33, 255, false},
+        {{195, 20}, 41, 33, 255, false}, // over an edge
+    };
+    auto capture = [&](bool shortcuts) {
+        engine.device()->setShortcuts(shortcuts);
+        auto target = RenderTexture::create(200, 150);
+        target->clear({30, 60, 90, 200});
+        target->begin();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            auto s = Sprite::createWithTexture(opaque.get());
+            s->setPosition(c.at);
+            s->setScaleX(c.w / 40), s->setScaleY(c.h / 30);
+            s->setOpacity(c.opacity);
+            target->drawNode(s.get());
+            if (i == 3) {
+                auto over = Sprite::createWithTexture(clear.get());
+                over->setPosition({120, 100});
+                over->setScale(2);
+                target->drawNode(over.get());
+            }
+        }
+        target->end();
+        return target->newImage();
+    };
+    const size_t straight = engine.device()->picturesStretchedIntoTargets();
+    const Image fast = capture(true);
+    size_t expected = 0;
+    for (const Case& c : cases) expected += c.straight;
+    EXPECT_EQ(engine.device()->picturesStretchedIntoTargets() - straight, expected);
+    const Image own = capture(false);
+    EXPECT_TRUE(testsupport::drawnAsSdlDraws(own, fast, 3));
 }
 
 // Pictures that keep turning (a new angle every frame, so no copy is made) are turned and blended

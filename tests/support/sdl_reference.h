@@ -134,4 +134,37 @@ inline ::testing::AssertionResult drawnAsSdlDraws(const eng::Image& sdls, const 
     return ::testing::AssertionFailure() << why.str();
 }
 
+// ARGB8888 texels (srcW x srcH, packed) stretched to w x h by SDL's own software renderer as a plain
+// copy: onto a target cleared to transparent, unblended, read back. Empty if SDL cannot.
+inline std::vector<uint32_t> sdlPlainStretch(const std::vector<uint32_t>& texels, int srcW, int srcH, int w,
+                                             int h) {
+    std::vector<uint32_t> out;
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = screen ? SDL_CreateSoftwareRenderer(screen) : nullptr;
+    SDL_Texture* picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, srcW, srcH)
+                                    : nullptr;
+    SDL_Texture* target =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                 : nullptr;
+    if (picture && target &&
+        SDL_UpdateTexture(picture, nullptr, texels.data(), srcW * int(sizeof(uint32_t))) == 0 &&
+        SDL_SetRenderTarget(renderer, target) == 0) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        out.resize(size_t(w) * size_t(h));
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                                 w * int(sizeof(uint32_t))) != 0)
+            out.clear();
+    }
+    if (target) SDL_DestroyTexture(target);
+    if (picture) SDL_DestroyTexture(picture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (screen) SDL_FreeSurface(screen);
+    return out;
+}
+
 } // namespace testsupport
