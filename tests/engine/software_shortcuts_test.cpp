@@ -95,10 +95,10 @@ class SoftwareShortcuts : public ::testing::TestWithParam<uint32_t> {
         for (uint64_t i = 0; i < SdlRenderDevice::kCopyHoldFrames + 1; ++i) Director::instance().drawScene();
         return engine.device()->readScreen();
     }
-    // The shortcuts' screen against the renderer's own drawing.
-    ::testing::AssertionResult drawnAsSdlDraws() {
+    // The shortcuts' screen against the renderer's own drawing (meanPerLayer: see testsupport's).
+    ::testing::AssertionResult drawnAsSdlDraws(double meanPerLayer = 0.125) {
         const Image own = screen(false), fast = screen(true);
-        return testsupport::drawnAsSdlDraws(own, fast, deepestStack());
+        return testsupport::drawnAsSdlDraws(own, fast, deepestStack(), meanPerLayer);
     }
     // The most of the scene's pictures whose boxes (turned boxes' upright bounds) cover one pixel.
     int deepestStack() const {
@@ -325,7 +325,8 @@ TEST_P(SoftwareShortcuts, RectanglesOfOneColourLeaveTheRenderersPixels) {
     const size_t blended = engine.device()->rectsBlendedDirectly();
     Director::instance().drawScene();
     EXPECT_EQ(engine.device()->rectsBlendedDirectly() - blended, whole);
-    EXPECT_TRUE(drawnAsSdlDraws());
+    // The flashes are translucent over every pixel of the screen.
+    EXPECT_TRUE(drawnAsSdlDraws(0.5));
 }
 
 TEST_P(SoftwareShortcuts, AFullScreenOpaquePictureReplacesTheClearAndOnlyThatOne) {

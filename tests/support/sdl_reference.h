@@ -88,12 +88,14 @@ inline SdlBlender sdlBlender() {
 }
 
 // The shortcuts' screen against SDL's own drawing of the same scene, as the blitter found allows; layers:
-// the most pictures drawn over one pixel (the backdrop counted).
+// the most pictures drawn over one pixel (the backdrop counted); meanPerLayer: the mean allowed below per
+// layer, an eighth of a level for pictures whose texels are mostly clear or opaque. A layer translucent
+// all over (a colour layer) leaves its rounding on every pixel it covers: up to half a level.
 inline ::testing::AssertionResult drawnAsSdlDraws(const eng::Image& sdls, const eng::Image& shortcuts,
-                                                  int layers = 2) {
+                                                  int layers = 2, double meanPerLayer = 0.125) {
     layers = std::max(layers, 2);
     const int allowedBelow = layers + 1;
-    const double allowedMeanBelow = 0.125 * layers;
+    const double allowedMeanBelow = meanPerLayer * layers;
     if (sdls.width != shortcuts.width || sdls.height != shortcuts.height ||
         sdls.rgba.size() != shortcuts.rgba.size())
         return ::testing::AssertionFailure()
