@@ -11,8 +11,8 @@ namespace player {
 void startStartupSteps();
 // At the end of a step: its name (a literal, kept as given) and the time since main began.
 void markStartupStep(const char* name);
-// "before main 12.3 ms cpu; options 0.1, files 2.0, ... first frame 24.9 ms after main", or empty
-// before any step.
+// "before main 11.6 ms cpu; after main: options +0.0, assets +0.1, ..., first frame +12.2 = 20.2 ms",
+// each step's time after the one before; empty before any step.
 std::string startupLine();
 
 } // namespace player

@@ -74,22 +74,22 @@ std::string probeGlDriver(const PlatformConfig& config) {
     return renderer;
 }
 
-// A device node through which a GL driver reaches a GPU (a DRM render node or card, NVIDIA's own, WSL's
-// GPU), or empty when the system shows none. EGL on this desktop renders on the machine itself, so
-// without one of them every GL driver is a software rasteriser: the probe, which loads that driver
-// (some 130 ms for llvmpipe), would only confirm it.
-std::string gpuDeviceNode() {
+// Whether the system shows a device node through which a GL driver reaches a GPU (a DRM render node or
+// card, NVIDIA's own, WSL's GPU). EGL on this desktop renders on the machine itself, so without one of
+// them every GL driver is a software rasteriser: the probe, which loads that driver (some 130 ms for
+// llvmpipe), would only confirm it. Elsewhere the probe decides.
+bool hasGpuDeviceNode() {
 #if defined(__linux__) && !defined(__ANDROID__)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return entry.path().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
     }
     for (const char* node : {"/dev/nvidiactl", "/dev/nvidia0", "/dev/dxg"})
-        if (std::filesystem::exists(node, ec)) return node;
-    return "";
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
 #else
-    return "a system that does not list its GPUs as device nodes";
+    return true;
 #endif
 }
 
@@ -103,7 +103,7 @@ bool SdlPlatform::open(const PlatformConfig& config) {
     if (choice == Renderer::Automatic && config.headless) {
         choice = Renderer::Software;
         ENG_LOG("renderer: software (headless; --renderer gles draws through EGL)");
-    } else if (choice == Renderer::Automatic && gpuDeviceNode().empty()) {
+    } else if (choice == Renderer::Automatic && !hasGpuDeviceNode()) {
         choice = Renderer::Software;
         ENG_LOG("renderer: software (no GPU device node: any GL driver here is a software rasteriser)");
     } else if (choice == Renderer::Automatic) {

@@ -188,19 +188,19 @@ void SdlRenderDevice::decodePending(SdlTexture* tex) {
 // the smaller ones are decoded.
 void SdlRenderDevice::whileDecoding(SdlTexture* tex) {
     if (!tex->tex) tex->tex = makeSdlTexture(tex->width(), tex->height());
+    std::vector<SdlTexture*> others;
+    for (SdlTexture* other : live_)
+        if (other != tex && other->createdInFrame == tex->createdInFrame && other->pending.decodingAhead())
+            others.push_back(other);
     constexpr std::chrono::microseconds kLookAgain{200};
-    for (;;) {
-        bool othersOnTheirWay = false;
-        for (SdlTexture* other : std::vector<SdlTexture*>(live_.begin(), live_.end())) {
-            if (other == tex || other->createdInFrame != tex->createdInFrame ||
-                !other->pending.decodingAhead())
-                continue;
-            if (other->pending.decodedAhead())
-                decodePending(other);
-            else
-                othersOnTheirWay = true;
-        }
-        if (!othersOnTheirWay || tex->pending.decodedAhead(kLookAgain)) return;
+    while (!others.empty()) {
+        // Uploading makes no picture and drops none: the list holds while it is waited on.
+        std::erase_if(others, [this](SdlTexture* other) {
+            if (!other->pending.decodedAhead()) return false;
+            decodePending(other);
+            return true;
+        });
+        if (others.empty() || tex->pending.decodedAhead(kLookAgain)) return;
     }
 }
 
