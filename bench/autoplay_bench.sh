@@ -143,6 +143,21 @@ if [ "${WINDOW:-1}" != 0 ]; then
   echo
 fi
 
+# This machine's own cost of real time, apart from the game: a plain frame in plain C (a 3 MB copy and a
+# 1 MB blend) back to back and paced at 60 Hz. A paced frame finds its memory out of the caches; any
+# memory-bound frame shown in real time pays about this ratio before a window adds anything.
+plain_ratio=""
+if [ "${WINDOW:-1}" != 0 ]; then
+  [ -x "$build/bench/pacing_bench" ] || cmake --build "$build" -j6 --target pacing_bench >/dev/null
+  "$build/bench/pacing_bench" --benchmark_filter=BM_PlainFrame >"$work/pacing" 2>/dev/null
+  plain_cpu() { awk -v arg="$1" 'index($1, "BM_PlainFrame/" arg "/") == 1 && $1 ~ /_median$/ { printf "%.2f", $4 / 1e6 }' "$work/pacing"; }
+  plain_back=$(plain_cpu 0) plain_paced=$(plain_cpu 1)
+  echo "== a plain frame (3 MB copied, 1 MB blended, plain C), CPU a frame, median of 3 runs of 600"
+  echo "back to back ${plain_back} ms, paced at 60 Hz ${plain_paced} ms"
+  plain_ratio=$(awk -v b="$plain_back" -v p="$plain_paced" 'BEGIN { if (b > 0) printf "%.2f x (%s / %s ms)", p / b, p, b }')
+  echo
+fi
+
 s768="$work/stats-768x1024" s1536="$work/stats-1536x2048"
 echo "== targets"
 printf '%-58s %-14s %s\n' "figure" "target" "measured"
@@ -158,6 +173,7 @@ if [ -n "$window_cpu" ] && [ -n "$headless1_cpu" ]; then
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" 'BEGIN { if (h > 0) printf "%.2f x (%s / %s ms, --autoplay 1)", w / h, w, h }')"
   printf '%-58s %-14s %s\n' "  the gap: drawing after a sleep (--paced) + window's own" "" \
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" -v p="$paced_cpu" 'BEGIN { if (p > 0) printf "%.2f + %.2f ms", p - h, w - p }')"
+  printf '%-58s %-14s %s\n' "  this machine's plain frame, paced / back to back" "" "${plain_ratio:-(not run)}"
 else
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame / headless" "1.5 x" "(not run)"
 fi
