@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,6 +189,12 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
     // An opaque picture's row depends on its texels alone: a row stretched from the same texel row as
     // the one above (every other row of a picture drawn at twice its size) is that row again.
     const bool rowsRepeat = runs.allOpaque() && untinted;
+    // Otherwise a row from the same texel row blends the same stretched texels as the row above: they
+    // are gathered once into the row's scratch (its visible pixels) and blended onto both rows, and its
+    // opaque untinted runs are copied from the row above.
+    thread_local std::vector<uint32_t> stretchedRow;
+    if (!rowsRepeat && stretchedRow.size() < size_t(right - left)) stretchedRow.resize(size_t(right - left));
+    uint32_t* const texels = stretchedRow.data(); // from the row's first visible pixel
     const uint32_t* rowAbove = nullptr;
     int syAbove = -1;
     uint32_t posY = incY / 2 + uint32_t(top) * incY;
@@ -195,13 +202,13 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
         const int sy = int(posY >> 16);
         const uint32_t* row = pixels + size_t(sy) * size_t(pitch);
         uint32_t* out = into(j);
-        if (rowsRepeat) {
-            if (sy == syAbove) {
-                std::memcpy(out + left, rowAbove + left, size_t(right - left) * sizeof(uint32_t));
-                continue;
-            }
-            rowAbove = out, syAbove = sy;
+        const bool again = sy == syAbove;
+        if (rowsRepeat && again) {
+            std::memcpy(out + left, rowAbove + left, size_t(right - left) * sizeof(uint32_t));
+            continue;
         }
+        const uint32_t* const outAbove = rowAbove;
+        rowAbove = out, syAbove = sy;
         const AlphaRuns::Run *run = runs.rowBegin(sy), *end = runs.rowEnd(sy);
         uint32_t posX = incX / 2;
         for (int i = 0; i < right && run != end; ++run) {
@@ -219,14 +226,13 @@ void blitStretched(const PixelArea& dst, const uint32_t* pixels, int pitch, cons
             if (run->kind != AlphaRuns::Clear && a < b) {
                 const uint32_t first = posX + uint32_t(a - i) * incX;
                 if (run->kind == AlphaRuns::Opaque && untinted) {
-                    gatherStretched(out + a, row, first, incX, b - a);
+                    if (again)
+                        std::memcpy(out + a, outAbove + a, size_t(b - a) * sizeof(uint32_t));
+                    else
+                        gatherStretched(out + a, row, first, incX, b - a);
                 } else {
-                    for (int done = a; done < b;) {
-                        const int m = std::min(int(std::size(gathered)), b - done);
-                        gatherStretched(gathered, row, first + uint32_t(done - a) * incX, incX, m);
-                        blend(out + done, gathered, m);
-                        done += m;
-                    }
+                    if (!again) gatherStretched(texels + (a - left), row, first, incX, b - a);
+                    blend(out + a, texels + (a - left), b - a);
                 }
             }
             i += n;
