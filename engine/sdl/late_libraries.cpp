@@ -1,15 +1,20 @@
-// The functions the engine calls in SDL_image, SDL_ttf, HarfBuzz and FriBidi, defined here for a program
-// that opens those libraries at their first call instead of linking them (the desktop player): a headless
-// run that draws no text and decodes no JPEG never loads them, nor the dozen libraries behind them
-// (FreeType, libtiff, libwebp, GLib, ...), which cost the process's start several milliseconds of the
-// dynamic loader's time. Each function has the declaration of the library's own header, so a signature
-// that drifts from the library's fails to compile. A library that cannot be opened is one log line; its
-// functions then fail as the library's would (a null picture, no font, unknown scripts).
+// The functions the engine calls in SDL_image, SDL_ttf, HarfBuzz, FriBidi and OpenAL Soft, defined here for
+// a program that opens those libraries at their first call instead of linking them (the desktop player): a
+// headless run that draws no text, decodes no JPEG and opens no sound device never loads them, nor the
+// libraries behind them (FreeType, libtiff, libwebp, GLib, sndio, ...), which cost the process's start
+// several milliseconds of the dynamic loader's time and the libraries' constructors. Each function has the
+// declaration of the library's own header, so a signature that drifts from the library's fails to compile. A
+// library that cannot be opened is one log line; its functions then fail as the library's would (a null
+// picture, no font, unknown scripts, no sound device).
 #include "core/log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <dlfcn.h>
 #include <fribidi.h>
 #include <hb.h>
@@ -23,13 +28,14 @@ struct Library {
     const char* without; // what is lost without it, for the log line
 };
 
-enum LibraryId { kImage, kTtf, kHarfBuzz, kFriBidi, kLibraries };
+enum LibraryId { kImage, kTtf, kHarfBuzz, kFriBidi, kOpenAl, kLibraries };
 
 constexpr Library kLibrary[kLibraries] = {
     {"libSDL2_image-2.0.so.0", "JPEG and unusual PNG pictures stay empty"},
     {"libSDL2_ttf-2.0.so.0", "no text is drawn"},
     {"libharfbuzz.so.0", "text is laid out without its scripts"},
     {"libfribidi.so.0", "right-to-left text keeps its stored order"},
+    {"libopenal.so.1", "no sound device opens; the sounds play on the null backend"},
 };
 
 // The start-up's IMG_Init and TTF_Init wait for their library: asked for before it is open, they are
@@ -73,6 +79,14 @@ int unavailable(LibraryId id) {
 
 // Resolved once, at the function's first call.
 #define SOLVANE_LATE(lib, name) static const auto real = reinterpret_cast<decltype(&name)>(symbol(lib, #name))
+// The library's answer, or `fallback` without the library.
+#define SOLVANE_FORWARD(lib, name, fallback, ...)                                                            \
+    SOLVANE_LATE(lib, name);                                                                                 \
+    return real ? real(__VA_ARGS__) : fallback
+// The same for a function that gives nothing: without the library it does nothing.
+#define SOLVANE_FORWARD_VOID(lib, name, ...)                                                                 \
+    SOLVANE_LATE(lib, name);                                                                                 \
+    if (real) real(__VA_ARGS__)
 
 // ---- SDL_image -------------------------------------------------------------------------------------------
 
@@ -203,4 +217,126 @@ FriBidiLevel fribidi_get_par_embedding_levels_ex(const FriBidiCharType* bidi_typ
                                                  FriBidiLevel* embedding_levels) {
     SOLVANE_LATE(kFriBidi, fribidi_get_par_embedding_levels_ex);
     return real ? real(bidi_types, bracket_types, len, pbase_dir, embedding_levels) : 0;
+}
+
+// ---- OpenAL Soft (without it no device opens, so the rest is never reached with a device) ---------------
+
+ALCdevice* alcOpenDevice(const ALCchar* devicename) {
+    SOLVANE_FORWARD(kOpenAl, alcOpenDevice, nullptr, devicename);
+}
+
+ALCdevice* alcLoopbackOpenDeviceSOFT(const ALCchar* deviceName) {
+    SOLVANE_FORWARD(kOpenAl, alcLoopbackOpenDeviceSOFT, nullptr, deviceName);
+}
+
+ALCboolean alcCloseDevice(ALCdevice* device) {
+    SOLVANE_FORWARD(kOpenAl, alcCloseDevice, ALC_FALSE, device);
+}
+
+ALCboolean alcIsExtensionPresent(ALCdevice* device, const ALCchar* extname) {
+    SOLVANE_FORWARD(kOpenAl, alcIsExtensionPresent, ALC_FALSE, device, extname);
+}
+
+const ALCchar* alcGetString(ALCdevice* device, ALCenum param) {
+    SOLVANE_FORWARD(kOpenAl, alcGetString, nullptr, device, param);
+}
+
+ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* device, ALCsizei freq, ALCenum channels, ALCenum type) {
+    SOLVANE_FORWARD(kOpenAl, alcIsRenderFormatSupportedSOFT, ALC_FALSE, device, freq, channels, type);
+}
+
+void alcRenderSamplesSOFT(ALCdevice* device, ALCvoid* buffer, ALCsizei samples) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alcRenderSamplesSOFT, device, buffer, samples);
+}
+
+void alcDevicePauseSOFT(ALCdevice* device) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alcDevicePauseSOFT, device);
+}
+
+void alcDeviceResumeSOFT(ALCdevice* device) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alcDeviceResumeSOFT, device);
+}
+
+ALCcontext* alcCreateContext(ALCdevice* device, const ALCint* attrlist) {
+    SOLVANE_FORWARD(kOpenAl, alcCreateContext, nullptr, device, attrlist);
+}
+
+ALCboolean alcMakeContextCurrent(ALCcontext* context) {
+    SOLVANE_FORWARD(kOpenAl, alcMakeContextCurrent, ALC_FALSE, context);
+}
+
+void alcDestroyContext(ALCcontext* context) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alcDestroyContext, context);
+}
+
+ALCcontext* alcGetCurrentContext(void) {
+    SOLVANE_FORWARD(kOpenAl, alcGetCurrentContext, nullptr);
+}
+
+ALenum alGetError(void) {
+    SOLVANE_FORWARD(kOpenAl, alGetError, AL_NO_ERROR);
+}
+
+const ALchar* alGetString(ALenum param) {
+    SOLVANE_FORWARD(kOpenAl, alGetString, "", param);
+}
+
+void alGenSources(ALsizei n, ALuint* sources) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alGenSources, n, sources);
+}
+
+void alDeleteSources(ALsizei n, const ALuint* sources) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alDeleteSources, n, sources);
+}
+
+void alSourcef(ALuint source, ALenum param, ALfloat value) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourcef, source, param, value);
+}
+
+void alSource3f(ALuint source, ALenum param, ALfloat value1, ALfloat value2, ALfloat value3) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSource3f, source, param, value1, value2, value3);
+}
+
+void alSourcei(ALuint source, ALenum param, ALint value) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourcei, source, param, value);
+}
+
+void alGetSourcei(ALuint source, ALenum param, ALint* value) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alGetSourcei, source, param, value);
+}
+
+void alSourcePlay(ALuint source) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourcePlay, source);
+}
+
+void alSourceStop(ALuint source) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourceStop, source);
+}
+
+void alSourceRewind(ALuint source) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourceRewind, source);
+}
+
+void alSourcePause(ALuint source) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourcePause, source);
+}
+
+void alSourceQueueBuffers(ALuint source, ALsizei nb, const ALuint* buffers) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourceQueueBuffers, source, nb, buffers);
+}
+
+void alSourceUnqueueBuffers(ALuint source, ALsizei nb, ALuint* buffers) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alSourceUnqueueBuffers, source, nb, buffers);
+}
+
+void alGenBuffers(ALsizei n, ALuint* buffers) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alGenBuffers, n, buffers);
+}
+
+void alDeleteBuffers(ALsizei n, const ALuint* buffers) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alDeleteBuffers, n, buffers);
+}
+
+void alBufferData(ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei freq) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alBufferData, buffer, format, data, size, freq);
 }

@@ -1,9 +1,10 @@
-// The libraries the desktop player opens at their first call (SDL_image, SDL_ttf, HarfBuzz, FriBidi):
-// none is loaded before one of its functions is called, the start-up's TTF_Init waits for the first
-// font, and through the opened library a font draws text, a picture decodes to the plain reader's
-// pixels, Arabic is found to be Arabic and laid out right to left. This test is linked as the player is
+// The libraries the desktop player opens at their first call (SDL_image, SDL_ttf, HarfBuzz, FriBidi,
+// OpenAL Soft): none is loaded before one of its functions is called, the start-up's TTF_Init waits for
+// the first font, and through the opened library a font draws text, a picture decodes to the plain
+// reader's pixels, Arabic is found to be Arabic and laid out right to left, a sound device mixes. This test is linked as the player is
 // (SOLVANE_OPEN_LATE); every other test links the libraries themselves.
 #include "core/files.h"
+#include "openal/openal_backend.h"
 #include "picture/picture_decoding.h"
 #include "support/pack.h"
 
@@ -25,6 +26,7 @@ bool loaded(const char* soname) {
 constexpr const char* kTtf = "libSDL2_ttf-2.0.so.0";
 constexpr const char* kImage = "libSDL2_image-2.0.so.0";
 constexpr const char* kFriBidi = "libfribidi.so.0";
+constexpr const char* kOpenAl = "libopenal.so.1";
 
 TEST(LateLibraries, EachOpensAtTheFirstCallOfOneOfItsFunctionsAndServesIt) {
     EXPECT_FALSE(loaded(kTtf));
@@ -67,6 +69,17 @@ TEST(LateLibraries, EachOpensAtTheFirstCallOfOneOfItsFunctionsAndServesIt) {
     EXPECT_NE(fribidi_get_par_embedding_levels_ex(types, brackets, 5, &direction, levels), 0);
     EXPECT_TRUE(loaded(kFriBidi));
     for (FriBidiLevel level : levels) EXPECT_EQ(level, 1) << "right to left";
+}
+
+TEST(LateLibraries, OpenAlSoftOpensWithTheFirstSoundDeviceAndMixes) {
+    EXPECT_FALSE(loaded(kOpenAl));
+    std::string error;
+    auto backend = eng::OpenAlBackend::openLoopback(44100, 2, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_TRUE(loaded(kOpenAl));
+    std::vector<float> mixed(2 * 256, 1.0f);
+    backend->render(mixed.data(), 256);
+    for (float sample : mixed) EXPECT_EQ(sample, 0.0f) << "nothing plays yet: silence";
 }
 
 } // namespace
