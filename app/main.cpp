@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     player::markStartupStep("title built");
     const int status =
         options.monkey.events > 0 ? player::runMonkey(options.monkey) : player::runSession(platform, options);
-    // The device closes (and its feeding thread ends) before the libraries' exit handlers run.
+    // The device closes (and its feeding thread ends) before the process ends.
     eng::AudioEngine::instance().shutdown();
-    return status;
+    player::endProcess(status);
 }

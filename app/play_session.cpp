@@ -24,6 +24,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOLVANE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define SOLVANE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SOLVANE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace player {
 namespace {
@@ -43,9 +55,11 @@ std::string& settingsAtStart() {
 // The directory a replay without --data-dir keeps its settings in; removed at exit.
 struct ScratchDir {
     std::string path;
-    ~ScratchDir() {
+    ~ScratchDir() { remove(); }
+    void remove() {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
+        path.clear();
     }
 };
 
@@ -273,6 +287,17 @@ bool prepareSession(Options& o, std::string& error) {
 int runSession(eng::SdlPlatform& platform, const Options& options) {
     Session session(platform, options);
     return session.run();
+}
+
+void endProcess(int status) {
+    eng::Director::instance().reset();
+    eng::UserDefault::flushIfRequested();
+    scratchDir().remove();
+    std::fflush(nullptr);
+#ifdef SOLVANE_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
 
 } // namespace player

@@ -2,7 +2,7 @@
 # The whole road autoplayed, measured: the frame-time tables at 768 x 1024 and 1536 x 2048 headless
 # (SDL's software renderer, every frame drawn, no waiting) with their peak memory and the player's own
 # account of it (screen, pictures, copies, targets, heap at its peak frame), the cold start (exec to the
-# end of the first frame), the real-time factor of --fast, the peak memory of --autoplay STYLES
+# exit of a one-frame run, its exit included), the real-time factor of --fast, the peak memory of --autoplay STYLES
 # --repeat 20 in one process with the memory after every round, and where a display exists style 1's
 # autoplay in a window in real time, as the player runs it by default, next to the same autoplay
 # headless (reference runs: headless paced as a window, no sound device, SDL's renderer forced to
@@ -43,7 +43,7 @@ for size in 768x1024 1536x2048; do
   echo
 done
 
-echo "== cold start, headless 768x1024: exec to the end of the first frame, 7 runs"
+echo "== cold start, headless 768x1024: exec to the exit of a one-frame run (--frames 1), 7 runs"
 for run in 1 2 3 4 5 6 7; do
   start=$(date +%s%N)
   "$player" --headless --frames 1 --size 768x1024 --assets "$assets" --data-dir "$work/data-cold" >/dev/null 2>&1

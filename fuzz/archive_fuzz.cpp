@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::zip::Bytes whole = archive->mapped();
     for (const auto& entry : archive->entries()) {
         if (eng::zip::refusalOfName(entry.name) || archive->find(entry.name) != &entry) std::abort();
-        if (entry.dataOffset + entry.compressedSize > whole.size) std::abort();
+        if (entry.localHeader + entry.compressedSize > whole.size) std::abort();
         eng::zip::Bytes bytes;
         std::string why;
         if (!archive->read(entry, bytes, why)) {

@@ -1,8 +1,9 @@
-// A zip archive read in place: the file mapped read-only once, its central directory read by minizip,
-// stored entries handed out as views into the mapping and deflated ones inflated into a buffer.
-// Depends on minizip and zlib only (no SDL, no engine log): refusals come back as text for the caller.
-// minizip rather than libzip: it tells where an entry's data begins (unzGetCurrentFileZStreamPos64),
-// which libzip keeps to itself, and it reads through file functions we give it, so over the mapping.
+// A zip archive read in place: the file mapped read-only once, its central directory read at open, each
+// entry's local header when the entry is read; stored entries handed out as views into the mapping and
+// deflated ones inflated into a buffer. Depends on zlib only (no SDL, no engine log): refusals come back
+// as text for the caller. Our own reader rather than a library's: a stored entry is served in place, for
+// which the reader must tell where its data begins, and the directory is read without each local header
+// (reading those at open would touch pages all over the file).
 #pragma once
 
 #include <cstddef>
@@ -25,12 +26,13 @@ struct Bytes {
 };
 
 struct Entry {
-    std::string name;        // as stored, e.g. "assets/de/need shampoo.mp3"
-    bool stored = false;     // else deflated
-    uint64_t dataOffset = 0; // of the entry's (compressed) bytes in the archive
+    std::string name;         // as stored, e.g. "assets/de/need shampoo.mp3"
+    bool stored = false;      // else deflated
+    uint64_t localHeader = 0; // where its local header begins in the archive; its data follows that
     uint64_t compressedSize = 0;
     uint64_t size = 0;
     uint32_t crc = 0;
+    uint16_t flags = 0; // the directory's general purpose flags
 };
 
 // An entry larger than this is refused: no picture, sound or font of a game comes near it, and an
@@ -53,8 +55,9 @@ class Archive : public std::enable_shared_from_this<Archive> {
     bool hasFolder(std::string_view folder) const;
 
     // An entry's bytes: a view into the mapping when stored, inflated once when deflated. False with
-    // `error` set for a deflate stream that is broken, ends early, expands past the declared size or
-    // fails its checksum.
+    // `error` set for a local header that is missing or disagrees with the directory, data that runs
+    // past the archive's end, a deflate stream that is broken, ends early, expands past the declared size
+    // or fails its checksum.
     bool read(const Entry& entry, Bytes& out, std::string& error) const;
 
     // The whole archive as mapped (its keeper keeps the mapping).
@@ -65,6 +68,8 @@ class Archive : public std::enable_shared_from_this<Archive> {
     static std::shared_ptr<const Archive> index(std::shared_ptr<const void> region, const uint8_t* begin,
                                                 size_t size, bool mapped, std::string& error,
                                                 std::vector<std::string>& refused);
+    // Where the entry's (compressed) bytes begin, from its local header; false with `error` set.
+    bool dataOf(const Entry& entry, const uint8_t*& data, std::string& error) const;
     // Gives the pages around a range of the mapping back to the page cache once read (see release()).
     void release(const uint8_t* at, size_t size) const;
 

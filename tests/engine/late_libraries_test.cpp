@@ -1,13 +1,17 @@
-// The libraries the desktop player opens at their first call (SDL_image, SDL_ttf, HarfBuzz, FriBidi):
-// none is loaded before one of its functions is called, the start-up's TTF_Init waits for the first
-// font, and through the opened library a font draws text, a picture decodes to the plain reader's
-// pixels, Arabic is found to be Arabic and laid out right to left. This test is linked as the player is
+// The libraries the desktop player opens at their first call (SDL_image, SDL_ttf, HarfBuzz, FriBidi,
+// OpenAL Soft, EGL, GLES 2): none is loaded before one of its functions is called, the start-up's TTF_Init
+// waits for the first font, and through the opened library a font draws text, a picture decodes to the
+// plain reader's pixels, Arabic is found to be Arabic and laid out right to left, a sound device mixes, an
+// EGL context clears to a colour read back through GLES. This test is linked as the player is
 // (SOLVANE_OPEN_LATE); every other test links the libraries themselves.
 #include "core/files.h"
+#include "gles/egl_offscreen.h"
+#include "openal/openal_backend.h"
 #include "picture/picture_decoding.h"
 #include "support/pack.h"
 
 #include <SDL.h>
+#include <GLES2/gl2.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 #include <fribidi.h>
@@ -25,6 +29,9 @@ bool loaded(const char* soname) {
 constexpr const char* kTtf = "libSDL2_ttf-2.0.so.0";
 constexpr const char* kImage = "libSDL2_image-2.0.so.0";
 constexpr const char* kFriBidi = "libfribidi.so.0";
+constexpr const char* kOpenAl = "libopenal.so.1";
+constexpr const char* kEgl = "libEGL.so.1";
+constexpr const char* kGles = "libGLESv2.so.2";
 
 TEST(LateLibraries, EachOpensAtTheFirstCallOfOneOfItsFunctionsAndServesIt) {
     EXPECT_FALSE(loaded(kTtf));
@@ -69,4 +76,32 @@ TEST(LateLibraries, EachOpensAtTheFirstCallOfOneOfItsFunctionsAndServesIt) {
     for (FriBidiLevel level : levels) EXPECT_EQ(level, 1) << "right to left";
 }
 
+TEST(LateLibraries, OpenAlSoftOpensWithTheFirstSoundDeviceAndMixes) {
+    EXPECT_FALSE(loaded(kOpenAl));
+    std::string error;
+    auto backend = eng::OpenAlBackend::openLoopback(44100, 2, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_TRUE(loaded(kOpenAl));
+    std::vector<float> mixed(2 * 256, 1.0f);
+    backend->render(mixed.data(), 256);
+    for (float sample : mixed) EXPECT_EQ(sample, 0.0f) << "nothing plays yet: silence";
+}
+
 } // namespace
+
+TEST(LateLibraries, EglAndGlesOpenWithTheFirstContextAndDraw) {
+    EXPECT_FALSE(loaded(kEgl));
+    EXPECT_FALSE(loaded(kGles));
+    auto egl = eng::EglOffscreen::create(16, 16);
+    ASSERT_NE(egl, nullptr) << "no EGL pbuffer context on this machine";
+    EXPECT_TRUE(loaded(kEgl));
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    uint8_t pixel[4] = {};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(loaded(kGles));
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 255);
+}
