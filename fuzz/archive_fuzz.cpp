@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::zip::Bytes whole = archive->mapped();
     for (const auto& entry : archive->entries()) {
         if (eng::zip::refusalOfName(entry.name) || archive->find(entry.name) != &entry) std::abort();
-        if (entry.localHeader + entry.compressedSize > whole.size) std::abort();
         eng::zip::Bytes bytes;
         std::string why;
+        uint64_t offset = 0;
+        if (archive->dataOffset(entry, offset, why) && offset + entry.compressedSize > whole.size)
+            std::abort();
         if (!archive->read(entry, bytes, why)) {
             if (why.empty()) std::abort();
             continue;

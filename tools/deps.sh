@@ -6,7 +6,7 @@ set -euo pipefail
 SOLVANE_PACKAGES=(
   g++ cmake make pkg-config ca-certificates
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libmpg123-dev
-  libpugixml-dev zlib1g-dev libdeflate-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
+  libpugixml-dev zlib1g-dev libdeflate-dev libminizip-dev libcairo2-dev libpango1.0-dev libfribidi-dev libharfbuzz-dev
   espeak-ng sox libsox-fmt-mp3 lame
   fonts-noto-cjk fonts-noto-core fonts-dejavu-core fonts-lobster fonttools
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -1,125 +1,77 @@
-// The zip reader: the end of central directory record (zip64's too) is found at the end of the bytes,
-// the central directory walked in place, and each entry's local header read only when the entry is: at
-// open that touches the directory's pages alone (the mapping's first touch of a page maps the 64 KiB
-// around it, and local headers lie all over the file). A stored entry is a pointer into the mapping;
-// deflated entries are inflated by zlib straight from the mapping into a buffer of the declared size.
+// The zip reader: minizip walks the central directory over the mapped bytes (its file functions read
+// from memory); at an entry's first read it checks the entry's local header against the directory and
+// tells where its data begins, so a stored entry is a pointer into the mapping. Deflated entries are
+// inflated by zlib straight from the mapping into a buffer of the declared size.
 #include "archive/zip_archive.h"
 
+#include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace eng::zip {
 namespace {
 
-// ---- the records ---------------------------------------------------------------------------------------
+// ---- minizip's file functions over a region of memory ------------------------------------------------
 
-uint16_t get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(get16(p)) | uint32_t(get16(p + 2)) << 16;
-}
-
-uint64_t get64(const uint8_t* p) {
-    return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
-}
-
-constexpr uint32_t kEndSignature = 0x06054b50, kEnd64LocatorSignature = 0x07064b50,
-                   kEnd64Signature = 0x06064b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
-constexpr size_t kEndSize = 22, kEnd64LocatorSize = 20, kEnd64Size = 56, kCentralSize = 46, kLocalSize = 30;
-constexpr uint32_t kZip64Field = 0xffffffff;
-constexpr uint16_t kZip64ExtraId = 0x0001;
-
-// Where the central directory lies and how many entries it holds, from the end records.
-struct Directory {
-    uint64_t offset = 0, size = 0, entries = 0;
-    size_t endAt = 0; // where the end record begins: the directory ends before it
+struct Region {
+    const uint8_t* data;
+    size_t size;
 };
 
-// The last end of central directory record whose comment ends within the bytes (a comment may hold
-// the signature too), with zip64's record where the plain one defers to it. False for no archive.
-bool findDirectory(const uint8_t* begin, size_t size, Directory& d) {
-    if (size < kEndSize) return false;
-    const size_t lowest = size > kEndSize + 0xffff ? size - kEndSize - 0xffff : 0;
-    for (size_t at = size - kEndSize;; --at) {
-        const uint8_t* e = begin + at;
-        if (get32(e) == kEndSignature && at + kEndSize + get16(e + 20) <= size) {
-            // One disk only, as every archive a game ships.
-            if (get16(e + 4) != 0 || get16(e + 6) != 0 || get16(e + 8) != get16(e + 10)) return false;
-            d = {get32(e + 16), get32(e + 12), get16(e + 10), at};
-            const bool deferred = d.entries == 0xffff || d.size == kZip64Field || d.offset == kZip64Field;
-            if (!deferred) return true;
-            if (at < kEnd64LocatorSize) return false;
-            const uint8_t* locator = e - kEnd64LocatorSize;
-            if (get32(locator) != kEnd64LocatorSignature) return false;
-            const uint64_t record = get64(locator + 8);
-            if (record > at - kEnd64LocatorSize || at - kEnd64LocatorSize - record < kEnd64Size) return false;
-            const uint8_t* r = begin + record;
-            if (get32(r) != kEnd64Signature || get64(r + 24) != get64(r + 32)) return false;
-            d = {get64(r + 48), get64(r + 40), get64(r + 32), size_t(record)};
-            return true;
-        }
-        if (at == lowest) return false;
-    }
-}
-
-// One central directory header as read, zip64's sizes and offset in place.
-struct CentralHeader {
-    uint16_t flags = 0, method = 0;
-    uint32_t crc = 0;
-    uint64_t compressedSize = 0, size = 0, localHeader = 0;
-    std::string_view name;
-    size_t length = 0; // of the whole header
+struct Cursor {
+    Region region;
+    uint64_t at = 0;
 };
 
-// The header at `at` of the directory's bytes [0, end); false where it is broken or runs past the end.
-bool readCentral(const uint8_t* dir, size_t end, size_t at, CentralHeader& h) {
-    if (at > end || end - at < kCentralSize) return false;
-    const uint8_t* c = dir + at;
-    if (get32(c) != kCentralSignature) return false;
-    const size_t nameLength = get16(c + 28), extraLength = get16(c + 30), commentLength = get16(c + 32);
-    h.length = kCentralSize + nameLength + extraLength + commentLength;
-    if (end - at < h.length) return false;
-    h.flags = get16(c + 8);
-    h.method = get16(c + 10);
-    h.crc = get32(c + 16);
-    h.compressedSize = get32(c + 20);
-    h.size = get32(c + 24);
-    h.localHeader = get32(c + 42);
-    h.name = {reinterpret_cast<const char*>(c + kCentralSize), nameLength};
-    // Zip64's extra field holds, in this order, each of the three that is marked as too large.
-    uint64_t* wide[] = {&h.size, &h.compressedSize, &h.localHeader};
-    const uint8_t* extra = c + kCentralSize + nameLength;
-    for (size_t x = 0; x + 4 <= extraLength;) {
-        const uint16_t id = get16(extra + x), length = get16(extra + x + 2);
-        if (x + 4 + length > extraLength) return false;
-        if (id == kZip64ExtraId) {
-            size_t field = x + 4;
-            for (uint64_t* value : wide) {
-                if (*value != kZip64Field) continue;
-                if (field + 8 > x + 4 + length) return false;
-                *value = get64(extra + field);
-                field += 8;
-            }
-        }
-        x += 4 + length;
-    }
-    return true;
+voidpf ZCALLBACK memOpen(voidpf opaque, const void*, int) {
+    return new Cursor{*static_cast<const Region*>(opaque)};
+}
+
+uLong ZCALLBACK memRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* c = static_cast<Cursor*>(stream);
+    if (c->at >= c->region.size) return 0;
+    const uLong n = uLong(std::min<uint64_t>(size, c->region.size - c->at));
+    std::memcpy(buf, c->region.data + c->at, n);
+    c->at += n;
+    return n;
+}
+
+uLong ZCALLBACK memWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream) {
+    return static_cast<Cursor*>(stream)->at;
+}
+
+long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* c = static_cast<Cursor*>(stream);
+    uint64_t base = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
+                    : origin == ZLIB_FILEFUNC_SEEK_CUR ? c->at
+                                                       : c->region.size;
+    if (offset > UINT64_MAX - base || base + offset > c->region.size) return -1;
+    c->at = base + offset;
+    return 0;
+}
+
+int ZCALLBACK memClose(voidpf, voidpf stream) {
+    delete static_cast<Cursor*>(stream);
+    return 0;
+}
+
+int ZCALLBACK memError(voidpf, voidpf) {
+    return 0;
 }
 
 constexpr uint64_t kDeflateRatio = 1032;
-
-constexpr const char* kLocalHeaderDisagrees =
-    "its local header is missing or disagrees with the central directory";
-constexpr const char* kDataPastTheEnd = "its data lies past the end of the archive";
 
 // ---- the mapping -------------------------------------------------------------------------------------
 
@@ -131,7 +83,23 @@ struct Mapping {
     }
 };
 
+// An entry's data offset before its local header was read, and the two ways that can fail.
+constexpr uint64_t kUnread = UINT64_MAX, kNoLocalHeader = UINT64_MAX - 1, kPastEnd = UINT64_MAX - 2;
+
 } // namespace
+
+struct Archive::Directory {
+    Region memory;
+    zlib_filefunc64_def functions{memOpen, memRead, memWrite, memTell, memSeek, memClose, memError, &memory};
+    unzFile zip = nullptr;
+    std::mutex mutex; // minizip's handle has one current entry; entries are read from several threads
+    std::unique_ptr<std::atomic<uint64_t>[]> offsets; // by entry: kUnread, a failure, or the offset
+    ~Directory() {
+        if (zip) unzClose(zip);
+    }
+};
+
+Archive::~Archive() = default;
 
 const char* refusalOfName(std::string_view name) {
     if (name.empty()) return "an empty name";
@@ -189,29 +157,34 @@ std::shared_ptr<const Archive> Archive::fromBytes(std::vector<uint8_t> bytes, st
 std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region, const uint8_t* begin,
                                               size_t size, bool mapped, std::string& error,
                                               std::vector<std::string>& refused) {
-    Directory directory;
-    if (!findDirectory(begin, size, directory) || directory.offset > directory.endAt ||
-        directory.size > directory.endAt - directory.offset) {
+    auto directory = std::make_unique<Directory>();
+    directory->memory = {begin, size};
+    unzFile zip = size >= 22 ? unzOpen2_64("", &directory->functions) : nullptr;
+    if (!zip) {
         error = "is no zip archive (no readable end of central directory)";
         return nullptr;
     }
+    directory->zip = zip;
     std::shared_ptr<Archive> archive(new Archive);
     archive->region_ = std::move(region);
     archive->begin_ = begin;
     archive->size_ = size;
     archive->mapped_ = mapped;
 
-    const uint8_t* dir = begin + directory.offset;
-    const size_t dirSize = size_t(directory.size);
-    std::unordered_set<std::string_view> seen;
-    uint64_t walked = 0;
-    size_t at = 0;
-    CentralHeader h;
-    for (; walked < directory.entries && readCentral(dir, dirSize, at, h); ++walked, at += h.length) {
-        const std::string_view full = h.name;
-        std::string shown(full.substr(0, std::min<size_t>(full.find('\0'), 1023)));
+    std::unordered_map<std::string, bool> seen;
+    int status = unzGoToFirstFile(zip);
+    int walked = 0;
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip), ++walked) {
+        unz_file_info64 info;
+        char name[1024];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            status = UNZ_BADZIPFILE;
+            break;
+        }
+        const std::string_view full(name, std::min<size_t>(info.size_filename, sizeof name - 1));
+        std::string shown(full.substr(0, full.find('\0')));
         auto refuse = [&](const std::string& why) { refused.push_back("entry \"" + shown + "\": " + why); };
-        if (full.size() >= 1024) {
+        if (info.size_filename >= sizeof name) {
             refuse("a name longer than 1023 bytes");
             continue;
         }
@@ -220,49 +193,47 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
             continue;
         }
         if (full.back() == '/') continue; // a folder entry holds nothing
-        if (h.flags & 1) {
+        if (info.flag & 1) {
             refuse("encrypted");
             continue;
         }
-        if (h.method != 0 && h.method != Z_DEFLATED) {
-            refuse("compressed by method " + std::to_string(h.method) + ", not stored or deflated");
+        if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+            refuse("compressed by method " + std::to_string(info.compression_method) +
+                   ", not stored or deflated");
             continue;
         }
-        if (h.size > kLargestEntry || h.compressedSize > kLargestEntry) {
-            refuse("declares " + std::to_string(h.size) + " bytes, more than " +
+        if (info.uncompressed_size > kLargestEntry || info.compressed_size > kLargestEntry) {
+            refuse("declares " + std::to_string(info.uncompressed_size) + " bytes, more than " +
                    std::to_string(kLargestEntry));
             continue;
         }
-        const bool stored = h.method == 0;
+        const bool stored = info.compression_method == 0;
         // Deflate gives at most about 1032 bytes per byte it reads: a larger claim is a lie that would
         // only make the reader set aside a buffer for nothing.
-        if (!stored && h.size > h.compressedSize * kDeflateRatio + 64) {
-            refuse("declares " + std::to_string(h.size) + " bytes from " + std::to_string(h.compressedSize) +
-                   " deflated, more than deflate can give");
+        if (!stored && info.uncompressed_size > info.compressed_size * kDeflateRatio + 64) {
+            refuse("declares " + std::to_string(info.uncompressed_size) + " bytes from " +
+                   std::to_string(info.compressed_size) + " deflated, more than deflate can give");
             continue;
         }
-        if (stored && h.compressedSize != h.size) {
+        if (stored && info.compressed_size != info.uncompressed_size) {
             refuse("stored, but its sizes differ");
             continue;
         }
-        // The local header itself is read with the entry; here only whether there is room for it.
-        if (h.localHeader > size || size - h.localHeader < kLocalSize) {
-            refuse(kLocalHeaderDisagrees);
+        // Where its data begins (and whether its local header agrees) is read with the entry; data
+        // larger than the whole archive can lie nowhere in it.
+        if (info.compressed_size > size) {
+            refuse("its data lies past the end of the archive");
             continue;
         }
-        if (h.compressedSize > size - h.localHeader - kLocalSize) {
-            refuse(kDataPastTheEnd);
-            continue;
-        }
-        if (!seen.insert(full).second) {
+        if (!seen.emplace(std::string(full), true).second) {
             refuse("a repeated name (the first one is kept)");
             continue;
         }
-        archive->entries_.push_back(
-            {std::string(full), stored, h.localHeader, h.compressedSize, h.size, h.crc, h.flags});
+        archive->entries_.push_back({std::string(full), stored, unzGetOffset64(zip), info.compressed_size,
+                                     info.uncompressed_size, uint32_t(info.crc)});
     }
-    if (walked < directory.entries) {
-        if (walked == 0) {
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        if (walked == 0 && archive->entries_.empty()) {
             error = "has a central directory that cannot be read";
             return nullptr;
         }
@@ -271,30 +242,13 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
     }
     for (size_t i = 0; i < archive->entries_.size(); ++i)
         archive->byName_.emplace(archive->entries_[i].name, i);
-    // The directory is read into entries_; its pages (and all the kernel mapped around them) are not
-    // needed until an entry is read.
-    archive->release(dir, size - size_t(directory.offset));
+    directory->offsets = std::make_unique<std::atomic<uint64_t>[]>(archive->entries_.size());
+    for (size_t i = 0; i < archive->entries_.size(); ++i) directory->offsets[i].store(kUnread);
+    archive->directory_ = std::move(directory);
+    // The directory is read into entries_; the headers' pages (and all the kernel mapped around them)
+    // are not needed until an entry is read.
+    archive->release(begin, size);
     return archive;
-}
-
-bool Archive::dataOf(const Entry& entry, const uint8_t*& data, std::string& error) const {
-    // Checked at the index: the fixed part of the local header lies within the archive.
-    const uint8_t* local = begin_ + entry.localHeader;
-    const size_t nameLength = get16(local + 26), extraLength = get16(local + 28);
-    // The local header agrees with the directory on what the entry is; its sizes and checksum may
-    // follow the data instead (flag 3), or be zip64's.
-    if (get32(local) != kLocalSignature || get16(local + 8) != (entry.stored ? 0 : Z_DEFLATED) ||
-        nameLength != entry.name.size() || ((entry.flags & 8) == 0 && get32(local + 14) != entry.crc)) {
-        error = kLocalHeaderDisagrees;
-        return false;
-    }
-    const uint64_t offset = entry.localHeader + kLocalSize + nameLength + extraLength;
-    if (offset > size_ || entry.compressedSize > size_ - offset) {
-        error = kDataPastTheEnd;
-        return false;
-    }
-    data = begin_ + offset;
-    return true;
 }
 
 // A read-only file mapping's pages stay in this process's resident set once touched (and the kernel maps
@@ -323,9 +277,40 @@ bool Archive::hasFolder(std::string_view folder) const {
                        [&](const Entry& e) { return std::string_view(e.name).starts_with(folder); });
 }
 
+bool Archive::dataOffset(const Entry& entry, uint64_t& offset, std::string& error) const {
+    std::atomic<uint64_t>& slot = directory_->offsets[size_t(&entry - entries_.data())];
+    uint64_t at = slot.load(std::memory_order_acquire);
+    if (at == kUnread) {
+        std::lock_guard<std::mutex> lock(directory_->mutex);
+        at = slot.load(std::memory_order_relaxed);
+        if (at == kUnread) {
+            // Opening the entry raw reads its local header and checks it against the directory; then
+            // minizip knows where the data begins.
+            unzFile zip = directory_->zip;
+            int method = 0, level = 0;
+            at = kNoLocalHeader;
+            if (unzSetOffset64(zip, entry.directoryAt) == UNZ_OK &&
+                unzOpenCurrentFile3(zip, &method, &level, 1, nullptr) == UNZ_OK) {
+                const uint64_t begins = unzGetCurrentFileZStreamPos64(zip);
+                unzCloseCurrentFile(zip);
+                at = begins > size_ || entry.compressedSize > size_ - begins ? kPastEnd : begins;
+            }
+            slot.store(at, std::memory_order_release);
+        }
+    }
+    if (at == kNoLocalHeader || at == kPastEnd) {
+        error = at == kPastEnd ? "has its data past the end of the archive"
+                               : "has a local header that is missing or disagrees with the central directory";
+        return false;
+    }
+    offset = at;
+    return true;
+}
+
 bool Archive::read(const Entry& entry, Bytes& out, std::string& error) const {
-    const uint8_t* compressed = nullptr;
-    if (!dataOf(entry, compressed, error)) return false;
+    uint64_t offset = 0;
+    if (!dataOffset(entry, offset, error)) return false;
+    const uint8_t* compressed = begin_ + offset;
     if (entry.stored) {
         // The view gives its pages back when its last copy goes (a decoded picture, a decoded effect).
         struct View {

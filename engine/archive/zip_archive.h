@@ -1,9 +1,9 @@
-// A zip archive read in place: the file mapped read-only once, its central directory read at open, each
-// entry's local header when the entry is read; stored entries handed out as views into the mapping and
-// deflated ones inflated into a buffer. Depends on zlib only (no SDL, no engine log): refusals come back
-// as text for the caller. Our own reader rather than a library's: a stored entry is served in place, for
-// which the reader must tell where its data begins, and the directory is read without each local header
-// (reading those at open would touch pages all over the file).
+// A zip archive read in place: the file mapped read-only once, its central directory read by minizip,
+// each entry's local header when it is first read, stored entries handed out as views into the mapping
+// and deflated ones inflated into a buffer.
+// Depends on minizip and zlib only (no SDL, no engine log): refusals come back as text for the caller.
+// minizip rather than libzip: it tells where an entry's data begins (unzGetCurrentFileZStreamPos64),
+// which libzip keeps to itself, and it reads through file functions we give it, so over the mapping.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +28,10 @@ struct Bytes {
 struct Entry {
     std::string name;         // as stored, e.g. "assets/de/need shampoo.mp3"
     bool stored = false;      // else deflated
-    uint64_t localHeader = 0; // where its local header begins in the archive; its data follows that
+    uint64_t directoryAt = 0; // where its record lies in the central directory (minizip's offset)
     uint64_t compressedSize = 0;
     uint64_t size = 0;
     uint32_t crc = 0;
-    uint16_t flags = 0; // the directory's general purpose flags
 };
 
 // An entry larger than this is refused: no picture, sound or font of a game comes near it, and an
@@ -55,10 +54,14 @@ class Archive : public std::enable_shared_from_this<Archive> {
     bool hasFolder(std::string_view folder) const;
 
     // An entry's bytes: a view into the mapping when stored, inflated once when deflated. False with
-    // `error` set for a local header that is missing or disagrees with the directory, data that runs
-    // past the archive's end, a deflate stream that is broken, ends early, expands past the declared size
+    // `error` set for a local header that is missing or disagrees with the central directory, data past
+    // the archive's end, or a deflate stream that is broken, ends early, expands past the declared size
     // or fails its checksum.
     bool read(const Entry& entry, Bytes& out, std::string& error) const;
+    // Where the entry's (compressed) bytes begin in the archive, from its local header, read at the
+    // entry's first use; false with `error` set as read() sets it.
+    bool dataOffset(const Entry& entry, uint64_t& offset, std::string& error) const;
+    ~Archive();
 
     // The whole archive as mapped (its keeper keeps the mapping).
     Bytes mapped() const { return {region_, begin_, size_}; }
@@ -68,8 +71,6 @@ class Archive : public std::enable_shared_from_this<Archive> {
     static std::shared_ptr<const Archive> index(std::shared_ptr<const void> region, const uint8_t* begin,
                                                 size_t size, bool mapped, std::string& error,
                                                 std::vector<std::string>& refused);
-    // Where the entry's (compressed) bytes begin, from its local header; false with `error` set.
-    bool dataOf(const Entry& entry, const uint8_t*& data, std::string& error) const;
     // Gives the pages around a range of the mapping back to the page cache once read (see release()).
     void release(const uint8_t* at, size_t size) const;
 
@@ -79,6 +80,10 @@ class Archive : public std::enable_shared_from_this<Archive> {
     bool mapped_ = false; // a file mapping (pages to give back), not bytes in memory
     std::vector<Entry> entries_;
     std::unordered_map<std::string_view, size_t> byName_; // views into entries_' names
+    // The directory stays open in minizip: an entry's local header is read when the entry is first
+    // read, not at open (which would touch a page of every entry), its data's offset kept in offsets_.
+    struct Directory;
+    std::unique_ptr<Directory> directory_;
 };
 
 // Why an entry name may not be served, or nullptr when it may: absolute, a drive letter, a backslash,

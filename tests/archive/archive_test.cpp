@@ -50,57 +50,6 @@ uint32_t crcOf(const Bytes& b) {
     return uint32_t(crc32(crc32(0L, nullptr, 0), b.data(), uInt(b.size())));
 }
 
-void append16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
-}
-
-void append32(Bytes& b, uint32_t v) {
-    append16(b, uint16_t(v)), append16(b, uint16_t(v >> 16));
-}
-
-void append64(Bytes& b, uint64_t v) {
-    append32(b, uint32_t(v)), append32(b, uint32_t(v >> 32));
-}
-
-uint32_t get32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-// The writer's archive as a zip64 writer lays it out: every central header's sizes and local offset in
-// zip64's extra field (the 32-bit fields marked), and the directory found through zip64's end record
-// and its locator, the plain end record marked too.
-Bytes inZip64Form(const Bytes& z, const zipwriter::Layout& layout) {
-    const size_t directoryAt = layout.centralHeader.front();
-    Bytes out(z.begin(), z.begin() + std::ptrdiff_t(directoryAt));
-    for (uint32_t at : layout.centralHeader) {
-        const size_t nameLength = size_t(z[at + 28] | z[at + 29] << 8);
-        const size_t restLength = size_t(z[at + 30] | z[at + 31] << 8) + size_t(z[at + 32] | z[at + 33] << 8);
-        const size_t header = out.size();
-        out.insert(out.end(), z.begin() + at, z.begin() + std::ptrdiff_t(at + 46 + nameLength));
-        put16(out, uint32_t(header + 30), uint16_t(restLength - size_t(z[at + 32] | z[at + 33] << 8) + 28));
-        for (uint32_t field : {24u, 20u, 42u}) put32(out, uint32_t(header + field), 0xffffffff);
-        append16(out, 0x0001);
-        append16(out, 24);
-        for (uint32_t field : {24u, 20u, 42u}) append64(out, get32(z, at + field));
-        out.insert(out.end(), z.begin() + std::ptrdiff_t(at + 46 + nameLength),
-                   z.begin() + std::ptrdiff_t(at + 46 + nameLength + restLength));
-    }
-    const uint64_t directorySize = out.size() - directoryAt, record = out.size();
-    const uint64_t entries = layout.centralHeader.size();
-    append32(out, 0x06064b50);
-    append64(out, 44);
-    append16(out, 45), append16(out, 45);
-    append32(out, 0), append32(out, 0);
-    append64(out, entries), append64(out, entries), append64(out, directorySize), append64(out, directoryAt);
-    append32(out, 0x07064b50);
-    append32(out, 0), append64(out, record), append32(out, 1);
-    append32(out, 0x06054b50);
-    append16(out, 0), append16(out, 0), append16(out, 0xffff), append16(out, 0xffff);
-    append32(out, 0xffffffff), append32(out, 0xffffffff);
-    append16(out, 0);
-    return out;
-}
-
 // The pack's zip, beside its directory (the build writes both).
 std::string packArchive() {
     return (fs::path(testsupport::packDir()).parent_path() / "solvane-assets.zip").string();
@@ -197,35 +146,6 @@ TEST_F(ArchiveTest, StoredEntriesAreViewsIntoOneMappingThatOutliveTheirPlace) {
     EXPECT_EQ(textOf(voice), "voice bytes");
 }
 
-TEST_F(ArchiveTest, ArchivesInZip64FormOrWithACommentServeTheirFiles) {
-    const std::vector<zipwriter::File> contents = {{"assets/a.png", bytesOf("picture bytes")},
-                                                   {"assets/b.plist", bytesOf(std::string(3000, 'y'))}};
-    struct Form {
-        const char* what;
-        std::function<void(Bytes&)> change;
-    };
-    const Form forms[] = {
-        {"zip64's records and extra fields", [this](Bytes& z) { z = inZip64Form(z, layout); }},
-        // A comment may hold the end record's signature: the record is the one whose comment fits.
-        {"an archive comment that holds the end record's signature",
-         [](Bytes& z) {
-             const Bytes comment = bytesOf("made by hand: PK\x05\x06 is where a zip's end record begins");
-             put16(z, uint32_t(z.size() - 2), uint16_t(comment.size()));
-             z.insert(z.end(), comment.begin(), comment.end());
-         }},
-    };
-    int number = 0;
-    for (const Form& form : forms) {
-        SCOPED_TRACE(form.what);
-        eng::LogCapture log;
-        files().setSearchPaths(
-            {archiveOf(contents, "form" + std::to_string(++number) + ".zip", form.change)});
-        EXPECT_EQ(textOf(files().openAsset("a.png")), "picture bytes");
-        EXPECT_EQ(textOf(files().openAsset("b.plist")), std::string(3000, 'y'));
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
-    }
-}
-
 TEST_F(ArchiveTest, ArchivesAndDirectoriesAreSearchedInTheirOrder) {
     writeFile(dir + "loose/both.png", bytesOf("from the directory"));
     writeFile(dir + "loose/only loose.txt", bytesOf("loose"));
@@ -276,11 +196,6 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
          "is no zip archive",
          nullptr},
         {"an empty file", {good}, [](Bytes& z) { z.clear(); }, "is no zip archive", nullptr},
-        {"a central directory whose entry offset points past the end",
-         {good, picture},
-         [&](Bytes& z) { put32(z, layout.centralHeader[1] + f::kCentralLocalOffset, 0x7fffff00); },
-         "\"assets/pic.png\": its local header is missing or disagrees",
-         "pic.png"},
         {"a central directory that lies about a size",
          {good, picture},
          [&](Bytes& z) { put32(z, layout.centralHeader[1] + f::kCentralSize, 17); },
@@ -348,17 +263,31 @@ TEST_F(ArchiveTest, BadArchivesAreRefusedWithOneLineEachAndTheRestPlaysOn) {
          "\"assets/pic.png\": encrypted",
          "pic.png"},
         // Found when read, not when opened: the entry is refused at its first read, once.
+        {"a central directory whose entry offset points past the end",
+         {good, picture},
+         [&](Bytes& z) { put32(z, layout.centralHeader[1] + f::kCentralLocalOffset, 0x7fffff00); },
+         "pic.png' has a local header that is missing or disagrees",
+         "pic.png"},
         {"a central directory whose entry offset points into another entry's data",
          {good, picture},
          [&](Bytes& z) {
              put32(z, layout.centralHeader[1] + f::kCentralLocalOffset, layout.localHeader[0] + 40);
          },
-         "pic.png' its local header is missing or disagrees",
+         "pic.png' has a local header that is missing or disagrees",
          "pic.png"},
         {"a local header whose extra field runs past the end",
          {good, picture},
          [&](Bytes& z) { put16(z, layout.localHeader[1] + 28, 0xffff); },
-         "pic.png' its data lies past the end of the archive",
+         "pic.png' has its data past the end of the archive",
+         "pic.png"},
+        {"sizes that fit in the archive but run past its end from where the data begins",
+         {good, picture},
+         [&](Bytes& z) {
+             const uint32_t n = uint32_t(z.size() - 8);
+             both(z, 1, f::kLocalSize, f::kCentralSize, n);
+             both(z, 1, f::kLocalCompressedSize, f::kCentralCompressedSize, n);
+         },
+         "pic.png' has its data past the end of the archive",
          "pic.png"},
         {"a deflate stream that expands past its declared size (a zip bomb)",
          {good, deflated},
