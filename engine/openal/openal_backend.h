@@ -17,6 +17,10 @@ namespace eng {
 struct OpenAlOptions {
     int effectVoices = audio_constants::kEffectVoices;
     size_t cacheBytes = audio_constants::kEffectCacheBytes;
+    // OpenAL Soft's output limiter, on by default in the library: off here, as the game's loudest mix
+    // stays below full scale (audio_bench prints it), where the limiter only costs the mixing thread a
+    // logarithm and an exponential a sample. On for a benchmark's comparison with the library's default.
+    bool outputLimiter = false;
 };
 
 class OpenAlBackend : public AudioBackend {
