@@ -1,7 +1,8 @@
 // The audio engine's figures on OpenAL Soft's loopback device (the samples rendered here, no sound
 // card): the cost of mixing the busiest scene's audio (music and four effects) over 60 s of game time,
-// the delay from playEffect to its first mixed sample, and the effects cache over a whole autoplay of
-// all five styles in each of the eleven voice languages (resident bytes after each round).
+// as OpenAL Soft mixes by default and as the output device does, the delay from playEffect to its first
+// mixed sample, and the effects cache and the loudest sample over a whole autoplay of all five styles
+// in each of the eleven voice languages (resident bytes after each round).
 // Depends on the game, the player's autoplay, the loopback helper of the tests and the asset pack.
 #include "audio/loopback.h"
 #include "autoplay.h"
@@ -28,12 +29,13 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// A stereo 44.1 kHz loopback device as the engine's backend, rendering periods of 1024 frames.
+// A stereo loopback device as the engine's backend (44.1 kHz unless asked for another rate), rendering
+// periods of 1024 frames.
 struct StereoLoopback {
     OpenAlBackend* mixer = nullptr;
-    StereoLoopback() {
+    explicit StereoLoopback(int rate = audiotest::kRate, OpenAlOptions options = {}) {
         std::string error;
-        auto backend = OpenAlBackend::openLoopback(audiotest::kRate, 2, error);
+        auto backend = OpenAlBackend::openLoopback(rate, 2, error, options);
         if (!backend) throw std::runtime_error(error);
         mixer = backend.get();
         AudioEngine::instance().init(std::move(backend));
@@ -43,39 +45,51 @@ struct StereoLoopback {
 };
 
 // The hair salon at its busiest: the title music under the shower, the dryer and the spray held in
-// turn by the autoplay, here all at once, and a voice line started again every 3 s.
+// turn by the autoplay, here all at once, and a voice line started again every 3 s. Mixed as OpenAL
+// Soft does by default (44.1 kHz, its output limiter on), at 44.1 kHz without the limiter, and as the
+// player's output device mixes (the pack's 22,050 Hz, no limiter); periods of the same length in time.
 void BM_MixingTheBusiestScene(benchmark::State& state) {
+    const int rate = int(state.range(0));
+    OpenAlOptions options;
+    options.outputLimiter = state.range(1) != 0;
     testsupport::HeadlessEngine engine;
     setLogToStderr(false);
     auto& audio = AudioEngine::instance();
+    const int period = audiotest::kPeriod * rate / audiotest::kRate;
     for (auto _ : state) {
-        StereoLoopback loopback;
+        StereoLoopback loopback(rate, options);
+        std::vector<float> mixed(2 * size_t(period));
         audio.playBackgroundMusic("mainscreen.mp3", true);
         audio.setBackgroundMusicVolume(0.2f);
         audio.playEffect("SHOWER.mp3", true);
         audio.playEffect("HAIR DRYER.mp3", true);
         audio.playEffect("hair spray.mp3", true);
-        const int periods = 60 * audiotest::kRate / audiotest::kPeriod;
+        const int periods = 60 * rate / period;
         unsigned voice = 0;
         float loudest = 0; // that the five sounds are in the mix at all
         const double began = threadSeconds();
         for (int p = 0; p < periods; ++p) {
-            if (p % (3 * audiotest::kRate / audiotest::kPeriod) == 0) {
+            if (p % (3 * rate / period) == 0) {
                 audio.stopEffect(voice);
                 voice = audio.playEffect("need shampoo.mp3");
             }
-            loopback.mixer->render(loopback.period.data(), audiotest::kPeriod);
-            if (p % 64 == 0) loudest = std::max(loudest, audiotest::peak(loopback.period));
+            loopback.mixer->render(mixed.data(), period);
+            if (p % 64 == 0) loudest = std::max(loudest, audiotest::peak(mixed));
         }
         const double cpu = threadSeconds() - began;
         state.counters["mix_peak"] = loudest;
-        state.counters["cpu_s_per_60s"] = cpu;
-        state.counters["core_share_pct"] = 100.0 * cpu / 60.0;
+        state.counters["cpu_ms_per_s"] = 1000.0 * cpu / 60.0;
         audio.stopAllEffects();
         audio.stopBackgroundMusic();
     }
 }
-BENCHMARK(BM_MixingTheBusiestScene)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixingTheBusiestScene)
+    ->ArgNames({"rate", "limiter"})
+    ->Args({audiotest::kRate, 1})
+    ->Args({audiotest::kRate, 0})
+    ->Args({audio_constants::kMixingRate, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // playEffect, then the next period rendered: how many frames into it the effect's first sample comes
 // (0 when it starts at the period's first frame), over every effect and voice of one scene.
@@ -107,7 +121,8 @@ void BM_PlayEffectToFirstMixedSample(benchmark::State& state) {
 BENCHMARK(BM_PlayEffectToFirstMixedSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The whole game played by the autoplay, all five styles, once in each game language, with the mix
-// rendered frame by frame so that effects end as they would on a device.
+// rendered frame by frame as the output device mixes it, so that effects end as they would on a device;
+// the mix's loudest sample too (mix_peak: below 1, an output limiter would never have acted).
 void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
     testsupport::HeadlessEngine engine;
     setLogToStderr(false);
@@ -116,12 +131,14 @@ void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
     AudioEngine::instance().setRecording(false);
     engine.driver.setDrawing(false);
     for (auto _ : state) {
-        StereoLoopback loopback;
-        const int framesPerStep = audiotest::kRate / 60;
+        StereoLoopback loopback(audio_constants::kMixingRate);
+        const int framesPerStep = audio_constants::kMixingRate / 60;
+        float loudest = 0; // of the whole game's mix as the output device mixes it: the limiter acts above 1
         std::vector<float> mixed(2 * size_t(framesPerStep));
         auto frame = [&] {
             Director::instance().mainLoop(1.0f / 60, false);
             loopback.mixer->render(mixed.data(), framesPerStep);
+            loudest = std::max(loudest, audiotest::peak(mixed));
             return true;
         };
         size_t firstRound = 0;
@@ -145,6 +162,7 @@ void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
         state.counters["cache_kB_last_round"] = double(loopback.mixer->cacheBytes()) / 1024;
         state.counters["cache_peak_kB"] = double(loopback.mixer->cachePeakBytes()) / 1024;
         state.counters["bound_kB"] = double(audio_constants::kEffectCacheBytes) / 1024;
+        state.counters["mix_peak"] = loudest;
     }
     trace::setOn(false);
 }

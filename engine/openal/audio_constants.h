@@ -11,6 +11,13 @@ namespace eng::audio_constants {
 // voices of a whole round (several times that) never stay resident at once.
 constexpr size_t kEffectCacheBytes = 4u << 20;
 
+// The output device mixes at the rate every sound of the pack has (mono, 22,050 Hz): no source is
+// resampled, and each mixing period has half the frames of OpenAL Soft's default 44,100 Hz, with
+// nothing lost (the sounds hold nothing above 11 kHz). On a sound server (PulseAudio, PipeWire) the
+// server takes the stream to the card's rate, as it does for any other program's; OpenAL Soft keeps
+// its default period time, so a tap is heard as soon as before.
+constexpr int kMixingRate = 22050;
+
 // Effects that sound at once (OpenAL sources besides the music's). A scene plays at most a loop, a
 // voice line and a few bursts together; 32 leaves room for taps in quick succession.
 constexpr int kEffectVoices = 32;

@@ -329,6 +329,23 @@ class Backend final : public OpenAlBackend {
     std::thread feeder_;
 };
 
+// How a device mixes, the output and the loopback alike (the list ends with its 0): at rate, with the
+// voices the backend asks for, no HRTF (the sounds are not placed in space: on headphones it would
+// only colour them, at many times the mixing's cost) and the output limiter as options say.
+std::vector<ALCint> mixingAttributes(int rate, OpenAlOptions options) {
+    return {ALC_FREQUENCY,
+            rate,
+            ALC_MONO_SOURCES,
+            options.effectVoices + 1,
+            ALC_STEREO_SOURCES,
+            1,
+            ALC_HRTF_SOFT,
+            ALC_FALSE,
+            ALC_OUTPUT_LIMITER_SOFT,
+            options.outputLimiter ? ALC_TRUE : ALC_FALSE,
+            0};
+}
+
 std::unique_ptr<OpenAlBackend> makeBackend(ALCdevice* device, const ALCint* attributes, bool loopback,
                                            std::string name, OpenAlOptions options, std::string& error) {
     ALCcontext* context = alcCreateContext(device, attributes);
@@ -337,6 +354,12 @@ std::unique_ptr<OpenAlBackend> makeBackend(ALCdevice* device, const ALCint* attr
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return nullptr;
+    }
+    if (!loopback) {
+        // The rate the output took: a device may give another than the one asked for.
+        ALCint rate = 0;
+        alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+        name += ", mixing at " + std::to_string(rate) + " Hz";
     }
     return std::make_unique<Backend>(device, context, loopback, std::move(name), options);
 }
@@ -356,8 +379,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openDevice(std::string& error, Ope
     // The outputs OpenAL Soft was told to use (its silent "null" one, say, where there is no sound card).
     if (const char* drivers = std::getenv("ALSOFT_DRIVERS"))
         name += std::string(" (ALSOFT_DRIVERS=") + drivers + ")";
-    const ALCint attributes[] = {ALC_MONO_SOURCES, options.effectVoices + 1, ALC_STEREO_SOURCES, 1, 0};
-    return makeBackend(device, attributes, false, std::move(name), options, error);
+    const std::vector<ALCint> attributes = mixingAttributes(kMixingRate, options);
+    return makeBackend(device, attributes.data(), false, std::move(name), options, error);
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int rate, int channels, std::string& error,
@@ -374,24 +397,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::openLoopback(int rate, int channel
         alcCloseDevice(device);
         return nullptr;
     }
-    // No limiter and no HRTF: what is mixed is the plain sum of the sources at their gains.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 layout,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 rate,
-                                 ALC_MONO_SOURCES,
-                                 options.effectVoices + 1,
-                                 ALC_STEREO_SOURCES,
-                                 1,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
-                                 0};
-    return makeBackend(device, attributes, true, "OpenAL Soft loopback at " + std::to_string(rate) + " Hz",
-                       options, error);
+    std::vector<ALCint> attributes = mixingAttributes(rate, options);
+    attributes.insert(attributes.begin(),
+                      {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    return makeBackend(device, attributes.data(), true,
+                       "OpenAL Soft loopback at " + std::to_string(rate) + " Hz", options, error);
 }
 
 void startAudio() {

@@ -1,8 +1,10 @@
 // The audio backend on OpenAL Soft: effects decoded once into buffers kept in an EffectCache, a pool of
 // sources for the effects, and the music streamed from its MP3 bytes through a few queued buffers.
 // Opens the system's default device (fed by a thread of its own) or a loopback device whose samples
-// the caller renders itself (tests and benchmarks: deterministic, no sound card). Depends on OpenAL
-// Soft (ALC_SOFT_loopback, ALC_SOFT_pause_device where present), mpg123 and the log.
+// the caller renders itself (tests and benchmarks: deterministic, no sound card). Both mix at a rate
+// asked for (the output device at the pack's own, audio_constants::kMixingRate) without HRTF or output
+// limiter. Depends on OpenAL Soft (ALC_SOFT_loopback, ALC_SOFT_pause_device where present,
+// ALC_SOFT_HRTF and ALC_SOFT_output_limiter, ignored where absent), mpg123 and the log.
 #pragma once
 
 #include "core/audio_backend.h"
@@ -17,6 +19,10 @@ namespace eng {
 struct OpenAlOptions {
     int effectVoices = audio_constants::kEffectVoices;
     size_t cacheBytes = audio_constants::kEffectCacheBytes;
+    // OpenAL Soft's output limiter, on by default in the library: off here, as the game's loudest mix
+    // stays below full scale (audio_bench prints it), where the limiter only costs the mixing thread a
+    // logarithm and an exponential a sample. On for a benchmark's comparison with the library's default.
+    bool outputLimiter = false;
 };
 
 class OpenAlBackend : public AudioBackend {

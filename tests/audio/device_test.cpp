@@ -8,6 +8,8 @@
 #include "openal/openal_backend.h"
 #include "support/pack.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +71,27 @@ TEST_F(Device, PlaysInRealTimeFeedsTheMusicAndHoldsEverythingWhilePaused) {
     EXPECT_TRUE(quietWithin(3s)) << "the effect did not go on after the resume";
     audio().stopBackgroundMusic();
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+// The device mixes at the pack's own rate (nothing resampled), without the output limiter or HRTF, and
+// the log's name of the backend says the rate it took.
+TEST_F(Device, MixesAtThePacksRateWithoutLimiterOrHrtf) {
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_NE(device, nullptr);
+    struct Setting {
+        ALCenum what;
+        const char* name;
+        ALCint expected;
+    };
+    const Setting settings[] = {{ALC_FREQUENCY, "rate", eng::audio_constants::kMixingRate},
+                                {ALC_OUTPUT_LIMITER_SOFT, "output limiter", ALC_FALSE},
+                                {ALC_HRTF_SOFT, "HRTF", ALC_FALSE}};
+    for (const Setting& s : settings) {
+        ALCint value = -1;
+        alcGetIntegerv(device, s.what, 1, &value);
+        EXPECT_EQ(value, s.expected) << s.name;
+    }
+    EXPECT_NE(audio().backendName().find(", mixing at 22050 Hz"), std::string::npos) << audio().backendName();
 }
 
 // The feeding thread wakes once a buffer has played (186 ms of music), not on a short interval, and

@@ -1,6 +1,7 @@
 // What the audio engine actually mixes: OpenAL Soft's loopback device installed as the engine's
-// backend, rendered by the test itself period by period (mono, 32-bit float, 44.1 kHz; no sound card,
-// the same samples on every run), and the pack's sounds decoded as references to compare it with.
+// backend, rendered by the test itself period by period (mono, 32-bit float, 44.1 kHz unless a test asks
+// for another rate or stereo; no sound card, the same samples on every run), and the pack's sounds
+// decoded as references to compare it with.
 // Depends on the engine's OpenAL backend and the asset pack in SOLVANE_ASSETS.
 #pragma once
 
@@ -23,12 +24,14 @@ namespace audiotest {
 constexpr int kRate = 44100;
 constexpr int kPeriod = 1024; // frames rendered at a time, as a device's mixing period
 
-// Installs a fresh loopback backend in the engine for the lifetime of the object, then the null one.
+// Installs a fresh loopback backend in the engine for the lifetime of the object, then the null one;
+// mono at kRate unless asked for another rate or two channels (then render() interleaves them).
 class Loopback {
   public:
-    explicit Loopback(eng::OpenAlOptions options = {}) {
+    explicit Loopback(eng::OpenAlOptions options = {}, int rate = kRate, int channels = 1)
+        : rate_(rate), channels_(channels) {
         std::string error;
-        auto backend = eng::OpenAlBackend::openLoopback(kRate, 1, error, options);
+        auto backend = eng::OpenAlBackend::openLoopback(rate, channels, error, options);
         if (!backend) throw std::runtime_error("no loopback device: " + error);
         mixer_ = backend.get();
         eng::AudioEngine::instance().init(std::move(backend));
@@ -39,20 +42,23 @@ class Loopback {
 
     // The next seconds of the mix, rendered in periods.
     std::vector<float> render(double seconds) {
-        std::vector<float> out(size_t(std::lround(seconds * kRate)));
-        for (size_t at = 0; at < out.size(); at += kPeriod)
-            mixer_->render(out.data() + at, int(std::min<size_t>(kPeriod, out.size() - at)));
+        const size_t frames = size_t(std::lround(seconds * rate_)), c = size_t(channels_);
+        std::vector<float> out(frames * c);
+        for (size_t at = 0; at < frames; at += kPeriod)
+            mixer_->render(out.data() + at * c, int(std::min<size_t>(kPeriod, frames - at)));
         return out;
     }
     eng::OpenAlBackend& mixer() { return *mixer_; }
 
   private:
+    int rate_;
+    int channels_;
     eng::OpenAlBackend* mixer_;
 };
 
-// A file of the pack (through the engine's search path) decoded to mono and resampled to kRate by
-// linear interpolation; empty when it cannot be decoded.
-inline std::vector<float> reference(const std::string& name) {
+// A file of the pack (through the engine's search path) decoded to mono and resampled to rate by
+// linear interpolation (none at the pack's own rate); empty when it cannot be decoded.
+inline std::vector<float> reference(const std::string& name, int rate = kRate) {
     auto data = eng::FileUtils::instance().readAsset(name);
     if (!data) return {};
     auto owner = std::make_shared<const std::vector<uint8_t>>(std::move(*data));
@@ -63,7 +69,7 @@ inline std::vector<float> reference(const std::string& name) {
     for (size_t i = 0; i < mono.size(); ++i)
         for (int c = 0; c < pcm->channels; ++c)
             mono[i] += pcm->samples[i * pcm->channels + c] / 32768.0f / float(pcm->channels);
-    const double step = double(pcm->rate) / kRate;
+    const double step = double(pcm->rate) / rate;
     std::vector<float> out(size_t(double(mono.size()) / step));
     for (size_t n = 0; n < out.size(); ++n) {
         const double at = double(n) * step;

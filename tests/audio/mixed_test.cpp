@@ -345,4 +345,68 @@ TEST_F(Mixed, AStaleIdNeverStopsTheEffectThatTookItsVoice) {
     EXPECT_GT(correlation(out, window(ref(kLoop), 0, out.size())), kSame);
 }
 
+// The output device mixes at the pack's own rate without the limiter: there the mix of music, a loop and
+// a voice line is their decoded samples summed at their gains, to float rounding (nothing resampled,
+// nothing faded, no click or gap), and in stereo both channels carry it, at the level of a mix at OpenAL
+// Soft's default 44.1 kHz with its limiter.
+TEST_F(Mixed, AtTheDevicesRateTheMixIsTheSoundsOwnSamplesAtTheirGains) {
+    const int rate = eng::audio_constants::kMixingRate;
+    auto play = [] {
+        audio().setBackgroundMusicVolume(0.2f);
+        audio().setEffectsVolume(0.5f);
+        audio().playBackgroundMusic(kMusic, true);
+        audio().playEffect(kLoop, true);
+        audio().playEffect(kVoice);
+    };
+    const double seconds = 2.0;
+    std::vector<float> mono;
+    {
+        Loopback mix({}, rate);
+        play();
+        mono = mix.render(seconds);
+    }
+    const auto music = reference(kMusic, rate), loop = reference(kLoop, rate),
+               voice = reference(kVoice, rate);
+    ASSERT_FALSE(music.empty() || loop.empty() || voice.empty());
+    float worst = 0;
+    const auto wm = window(music, 0, mono.size()), wl = window(loop, 0, mono.size(), true),
+               wv = window(voice, 0, mono.size());
+    for (size_t i = 0; i < mono.size(); ++i)
+        worst = std::max(worst, std::fabs(mono[i] - (0.2f * wm[i] + 0.5f * wl[i] + 0.5f * wv[i])));
+    EXPECT_LT(worst, 1e-5f) << "the mix at " << rate << " Hz is not the plain sum of the sounds";
+
+    std::vector<float> ours, libraryDefault;
+    {
+        Loopback mix({}, rate, 2);
+        play();
+        ours = mix.render(seconds);
+    }
+    {
+        eng::OpenAlOptions withLimiter;
+        withLimiter.outputLimiter = true;
+        Loopback mix(withLimiter, kRate, 2);
+        play();
+        libraryDefault = mix.render(seconds);
+    }
+    auto channel = [](const std::vector<float>& s, size_t c) {
+        std::vector<float> one(s.size() / 2);
+        for (size_t i = 0; i < one.size(); ++i) one[i] = s[2 * i + c];
+        return one;
+    };
+    auto rms = [](const std::vector<float>& s) {
+        double sum = 0;
+        for (float v : s) sum += double(v) * v;
+        return std::sqrt(sum / double(s.size()));
+    };
+    const auto left = channel(ours, 0), right = channel(ours, 1);
+    EXPECT_EQ(left, right) << "the sounds are not in the middle";
+    EXPECT_GT(correlation(left, mono), 0.999) << "the stereo mix is not the mono one";
+    // At 44.1 kHz OpenAL Soft interpolates the sounds linearly, which takes a little of their top octave
+    // away (some 2.6 % of this mix's level, 0.2 dB, far below a difference a listener hears); the
+    // limiter never acts on a mix this far below full scale. No more than that may differ.
+    const double level = rms(left) / rms(channel(libraryDefault, 0));
+    EXPECT_GT(level, 0.99) << "quieter at the device's rate";
+    EXPECT_LT(level, 1.05) << "louder at the device's rate than the resampling explains";
+}
+
 } // namespace
