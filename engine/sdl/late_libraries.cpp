@@ -246,6 +246,10 @@ const ALCchar* alcGetString(ALCdevice* device, ALCenum param) {
     SOLVANE_FORWARD(kOpenAl, alcGetString, nullptr, device, param);
 }
 
+void alcGetIntegerv(ALCdevice* device, ALCenum param, ALCsizei size, ALCint* values) {
+    SOLVANE_FORWARD_VOID(kOpenAl, alcGetIntegerv, device, param, size, values);
+}
+
 ALCboolean alcIsRenderFormatSupportedSOFT(ALCdevice* device, ALCsizei freq, ALCenum channels, ALCenum type) {
     SOLVANE_FORWARD(kOpenAl, alcIsRenderFormatSupportedSOFT, ALC_FALSE, device, freq, channels, type);
 }
