@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -163,8 +164,11 @@ void BM_ShareFrames(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["written_ms"] = worstWritten;
     state.counters["press_ms"] = worstAt[0];
-    for (int i = 1; i < std::min(mostFrames, kPlaces); ++i)
-        state.counters["f" + std::to_string(i) + "_ms"] = worstAt[i];
+    for (int i = 1; i < std::min(mostFrames, kPlaces); ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%d_ms", i);
+        state.counters[name] = worstAt[i];
+    }
     state.counters["last_ms"] = worstLast;
     state.counters["frames"] = mostFrames;
     label(state, title);

@@ -53,8 +53,14 @@ class DrawRecorder final : public eng::RenderDevice {
     void drawTriangles(eng::Texture* tex, const eng::Vertex* v, int vertexCount, const int* indices,
                        int indexCount, eng::BlendMode blend) override {
         if (vertexCount <= 0 || indexCount <= 0) return;
-        draws_.push_back({eng::RefPtr<eng::Texture>(tex), vertices_.size(), size_t(vertexCount),
-                          indices_.size(), size_t(indexCount), blend, pixelsCovered(v, vertexCount)});
+        eng::RefPtr<eng::Texture> picture(tex);
+        // A render target shown in the scene (a trace's) may be drawn into before the capture is: its
+        // pixels as they are now, as a picture of their own.
+        if (tex && tex->isTarget()) {
+            if (eng::RefPtr<eng::Texture> now = device_.createTexture(device_.readPixels(tex))) picture = now;
+        }
+        draws_.push_back({std::move(picture), vertices_.size(), size_t(vertexCount), indices_.size(),
+                          size_t(indexCount), blend, pixelsCovered(v, vertexCount)});
         vertices_.insert(vertices_.end(), v, v + vertexCount);
         indices_.insert(indices_.end(), indices, indices + indexCount);
     }
@@ -123,7 +129,7 @@ struct PendingWrite : std::enable_shared_from_this<PendingWrite> {
     std::string path;
     std::thread worker, allocator;
     std::atomic<bool> allocated{false}, finished{false};
-    bool written = false, made = false, drawn = false, read = false;
+    bool written = false, made = false, drawn = false, read = false, started = false;
     std::function<void(bool)> done;
     int hook = 0, frames = 0;
     ~PendingWrite() {
@@ -193,7 +199,12 @@ bool PendingWrite::step(bool late) {
     if (target) {
         // Freeing a target's fresh memory costs as much as a read-back: in a frame of its own.
         target = nullptr;
-        // The writer starts once the target is gone: its buffers do not come on top of it.
+        if (!late) return false;
+    }
+    if (!started) {
+        // The writer starts once the target is gone, so that its buffers do not come on top of it, and
+        // in a frame of its own: its threads touching their fresh buffers slow the frame's drawing.
+        started = true;
         try {
             worker = std::thread([self = shared_from_this()] { self->write(); });
         } catch (const std::system_error&) {
