@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -106,9 +107,11 @@ eng::Node* panelItem(eng::Node* scene, int tag) {
 }
 
 // The share as the player sees it, with the panel open: the press (the touch's handling and the frame
-// after it, which holds the capture) and every frame, at 60 a second, until the file is written and the
-// share sheet asked for. Reports the longest of those frames and the time from the press to the
-// written file.
+// after it, which records the capture) and every frame, at 60 a second, until the file is written and the
+// share sheet asked for. Reports the longest of those frames, each frame's worst by its place after the
+// press (f1_ms: the one that makes the target; then those that draw the capture into it, the read-back,
+// the target freed and the writer started, and those waiting for the writer) and the time from the press
+// to the written file.
 void BM_ShareFrames(benchmark::State& state) {
     TitleAtRest title(int(state.range(0)), int(state.range(1)));
     eng::TestDriver driver;
@@ -124,9 +127,9 @@ void BM_ShareFrames(benchmark::State& state) {
     driver.step(1.1f);
     double worstFrame = 0, worstWritten = 0;
     int frames = 0;
-    // The worst of each frame of a share by its place: the press frame (the capture's drawing), the
-    // read-back frame, those after it and the last (the one that waits for the writer when it is late).
-    constexpr int kPlaces = 8;
+    // The worst of each frame of a share by its place, and of the last (the one that waits for the
+    // writer when it is late).
+    constexpr int kPlaces = 12;
     double worstAt[kPlaces] = {}, worstLast = 0;
     int mostFrames = 0;
     for (auto _ : state) {
@@ -161,10 +164,11 @@ void BM_ShareFrames(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worstFrame;
     state.counters["written_ms"] = worstWritten;
     state.counters["press_ms"] = worstAt[0];
-    state.counters["readback_ms"] = worstAt[1];
-    double waiting = 0;
-    for (int i = 2; i < std::min(mostFrames - 1, kPlaces); ++i) waiting = std::max(waiting, worstAt[i]);
-    state.counters["waiting_ms"] = waiting;
+    for (int i = 1; i < std::min(mostFrames, kPlaces); ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%d_ms", i);
+        state.counters[name] = worstAt[i];
+    }
     state.counters["last_ms"] = worstLast;
     state.counters["frames"] = mostFrames;
     label(state, title);

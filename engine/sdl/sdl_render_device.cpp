@@ -235,6 +235,9 @@ RefPtr<Texture> SdlRenderDevice::createTarget(int w, int h) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     RefPtr<Texture> tex(new SdlTexture(t, w, h, true, this));
+    // The software renderer's target is a surface SDL has just zero-filled: clearing it again would
+    // write its pixels a second time (12.6 MB for a share's capture at 1536 x 2048).
+    if (software_) return tex;
     Texture* saved = target_;
     setTarget(tex.get());
     clear({0, 0, 0, 0});

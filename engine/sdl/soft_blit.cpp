@@ -265,6 +265,7 @@ void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour,
     const int top = std::max(y, 0), bottom = std::min(y + h, dst.targetHeight);
     if (left >= right || top >= bottom) return;
     const uint32_t a = colour.a, inverse = 255 - a;
+    if (a == 0) return; // both ways leave every pixel as it is
     const uint32_t channels[4] = {colour.b, colour.g, colour.r, a};
     // Every channel of a pixel comes out of its own value alone: a table per channel, 256 entries each.
     uint32_t table[4][256];
@@ -279,6 +280,26 @@ void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour,
                 out = ((channels[k] * (k == 3 ? 255 : a)) >> 8) + ((d * inverse) >> 8);
             table[k][d] = out << (8 * k);
         }
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel d weighed as the table weighs it: d * (255 - a) is at most
+    // 255 * 255, whose division by 255 (x + 1 + (x >> 8)) >> 8 gives exactly. A full-screen flash fading
+    // out at 1536 x 2048 is 3 million pixels a frame.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i weight = _mm_set1_epi16(int16_t(inverse));
+    uint16_t added[4];
+    for (int k = 0; k < 4; ++k) added[k] = uint16_t(table[k][0] >> (8 * k)); // the colour's own part
+    const __m128i colourPart =
+        _mm_setr_epi16(int16_t(added[0]), int16_t(added[1]), int16_t(added[2]), int16_t(added[3]),
+                       int16_t(added[0]), int16_t(added[1]), int16_t(added[2]), int16_t(added[3]));
+    auto weigh = [&](__m128i d) {
+        const __m128i x = _mm_mullo_epi16(d, weight);
+        const __m128i part =
+            how == RectBlend::Fill
+                ? _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8)
+                : _mm_srli_epi16(x, 8);
+        return _mm_add_epi16(part, colourPart);
+    };
+#endif
     for (int j = top; j < bottom; ++j) {
         uint32_t* out =
             dst.pixels + size_t(j - dst.originY) * size_t(dst.pitch) + ptrdiff_t(left - dst.originX);
@@ -287,7 +308,16 @@ void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour,
             std::fill(out, out + n, table[0][0] | table[1][0] | table[2][0] | table[3][0]);
             continue;
         }
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i r =
+                _mm_packus_epi16(weigh(_mm_unpacklo_epi8(d, zero)), weigh(_mm_unpackhi_epi8(d, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+        }
+#endif
+        for (; i < n; ++i) {
             const uint32_t d = out[i];
             out[i] =
                 table[0][d & 255] | table[1][(d >> 8) & 255] | table[2][(d >> 16) & 255] | table[3][d >> 24];

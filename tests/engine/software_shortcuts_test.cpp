@@ -177,6 +177,50 @@ TEST(StretchedCopies, AreSdlsPlainStretchByteForByte) {
     }
 }
 
+// A rectangle of one colour weighs each channel of each pixel under it by the rectangle's rule, four
+// pixels at a time or one by one at a row's end: every channel value, faint to nearly opaque, both rules,
+// rows of widths that leave every remainder, and nothing outside the rectangle touched.
+TEST(RectangleBlends, WeighEveryChannelValueByTheRule) {
+    constexpr int kW = 64 + 7, kH = 6;
+    const Color4B colours[] = {{255, 255, 255, 1}, {255, 255, 255, 190}, {200, 40, 90, 77},
+                               {0, 120, 255, 128}, {9, 250, 3, 254},     {255, 255, 255, 0}};
+    auto expected = [](uint32_t d, Color4B c, soft::RectBlend how) {
+        const uint32_t a = c.a, inverse = 255 - a, channels[4] = {c.b, c.g, c.r, a};
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t v = (d >> (8 * k)) & 255;
+            const uint32_t weighed = how == soft::RectBlend::Fill
+                                         ? (k == 3 ? a : channels[k] * a / 255) + v * inverse / 255
+                                         : ((channels[k] * (k == 3 ? 255 : a)) >> 8) + ((v * inverse) >> 8);
+            out |= (a == 0 ? v : weighed) << (8 * k);
+        }
+        return out;
+    };
+    for (const soft::RectBlend how : {soft::RectBlend::Fill, soft::RectBlend::Triangles})
+        for (const Color4B c : colours)
+            for (int width = 1; width <= 9; ++width) {
+                std::vector<uint32_t> pixels(size_t(kW) * kH), before;
+                for (size_t i = 0; i < pixels.size(); ++i) {
+                    const uint32_t v = uint32_t(i * 37 + 11) & 255;
+                    pixels[i] = v | (255 - v) << 8 | ((v * 7) & 255) << 16 | ((v + 128) & 255) << 24;
+                }
+                before = pixels;
+                // Rows 1 to 4, from column 3, as wide as the screen's whole row less a few or a handful.
+                const int w = width <= 4 ? width : kW - 3 - (9 - width);
+                const soft::PixelArea area{pixels.data(), kW, kH, kW, 0, 0, kW, kH};
+                soft::blendRect(area, 3, 1, w, 4, c, how);
+                size_t wrong = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const size_t i = size_t(y) * kW + size_t(x);
+                        const bool inside = y >= 1 && y < 5 && x >= 3 && x < 3 + w;
+                        wrong += pixels[i] != (inside ? expected(before[i], c, how) : before[i]);
+                    }
+                EXPECT_EQ(wrong, 0u) << "alpha " << int(c.a) << ", width " << w
+                                     << (how == soft::RectBlend::Fill ? ", filled" : ", as triangles");
+            }
+}
+
 TEST_P(SoftwareShortcuts, SdlsBlitterIsOneTheComparisonKnows) {
     const testsupport::SdlBlender found = testsupport::sdlBlender();
     RecordProperty("sdl_blitter", testsupport::nameOf(found));

@@ -85,6 +85,29 @@ TEST_F(FinishPhoto, TheCameraTakesTheFinishedBrideWithoutTheButtons) {
     EXPECT_EQ(named("cameraFlash"), nullptr) << "the flash is brief";
 }
 
+// The photo is drawn in the frames after the press, but the trace's target shown in it is taken as it
+// was at the press: paint put into it meanwhile (a wide stroke over the bride) is not in the photo.
+TEST_F(FinishPhoto, PaintAfterThePressIsNotInThePhoto) {
+    playToTheFinish();
+    auto* trace = dynamic_cast<eng::RenderTexture*>(named("traceTarget"));
+    ASSERT_NE(trace, nullptr);
+    driver().tap(testsupport::centreOf(camera()));
+    const eng::Image atThePress =
+        drawnWithout({named("backMenu"), named("cameraMenu"), named("cameraFlash")});
+    auto paint = eng::LayerColor::create({200, 30, 120, 255}, {600, 800});
+    paint->setPosition({80, 100});
+    trace->begin();
+    trace->drawNode(paint.get());
+    trace->end();
+    finishShare();
+    const eng::Image photo = testsupport::readPng(sharePath());
+    const eng::Rect whole{0, 0, 768, 1024};
+    EXPECT_EQ(testsupport::differingPixels(photo, atThePress, whole), 0);
+    // The flash is over by now.
+    const eng::Image painted = drawnWithout({named("backMenu"), named("cameraMenu")});
+    EXPECT_GT(testsupport::differingPixels(photo, painted, whole), 100000) << "the paint shows in the scene";
+}
+
 TEST_F(FinishPhoto, APressWhileThePhotoIsTakenIsIgnoredAndAMutedGameTakesItSilently) {
     solvane::music = 0;
     playToTheFinish();

@@ -193,6 +193,30 @@ TEST_F(SettingsPanel, SharedPictureShowsTheSceneWithoutTheButtons) {
     }
 }
 
+// The picture is drawn over the frames after the press, but it is the scene the press saw: what the
+// scene does meanwhile (the bride moved away, the background taken off and its picture freed, the
+// texture cache being empty since the press) is not in it, and the frames between show the scene as it
+// is.
+TEST_F(SettingsPanel, SharedPictureIsTheSceneAtThePressWhateverComesAfter) {
+    runTitleAtRest();
+    openPanel();
+    driver().tap(centreOf(shareButton()));
+    eng::Node* bride = sprite("main_Screen_character.png");
+    eng::Node* background = sprite("Main_Screenbg.png");
+    const eng::Image atThePress =
+        captureHiding({sprite("play-button.png"), sprite("multi_btn1.png"), settingButton()->parent()});
+    bride->setPosition({-5000, -5000});
+    background->removeFromParent();
+    driver().step(1.0f / 60);
+    const eng::Image shown = eng::Director::instance().renderDevice()->readScreen();
+    finishShare();
+    const eng::Image shared = menutest::readPng(sharePath());
+    const eng::Rect whole{0, 0, 768, 1024};
+    EXPECT_EQ(menutest::differingPixels(shared, atThePress, whole), 0);
+    EXPECT_GT(menutest::differingPixels(shown, atThePress, whole), 768 * 1024 / 4)
+        << "the frames after the press show the scene as it is";
+}
+
 TEST_F(SettingsPanel, SharedPictureShowsAnOpenPopup) {
     runTitleAtRest();
     openPanel();
