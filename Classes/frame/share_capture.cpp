@@ -239,9 +239,7 @@ void captureToPngInBackground(eng::Node* root, int width, int height, const std:
     if (eng::RenderDevice* device = eng::Director::instance().renderDevice()) {
         pending->scene = std::make_unique<DrawRecorder>(*device, pending->width, pending->height);
         if (root) {
-            eng::Affine projection;
-            projection.d = -1;
-            projection.ty = float(pending->height);
+            const eng::Affine projection = eng::RenderTexture::projection(pending->height);
             eng::DrawContext ctx{pending->scene.get(), projection};
             root->visit(ctx, projection);
         }

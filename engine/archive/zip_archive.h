@@ -81,7 +81,7 @@ class Archive : public std::enable_shared_from_this<Archive> {
     std::vector<Entry> entries_;
     std::unordered_map<std::string_view, size_t> byName_; // views into entries_' names
     // The directory stays open in minizip: an entry's local header is read when the entry is first
-    // read, not at open (which would touch a page of every entry), its data's offset kept in offsets_.
+    // read, not at open (which would touch a page of every entry), and its data's offset kept.
     struct Directory;
     std::unique_ptr<Directory> directory_;
 };

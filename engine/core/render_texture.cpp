@@ -50,14 +50,18 @@ void RenderTexture::clear(Color4B c) {
     end();
 }
 
+Affine RenderTexture::projection(int height) {
+    Affine proj;
+    proj.d = -1;
+    proj.ty = float(height);
+    return proj;
+}
+
 void RenderTexture::drawNode(Node* node) {
     RenderDevice* dev = Director::instance().renderDevice();
     if (!dev || !texture_ || !node) return;
     begin();
-    // One unit is one pixel from the lower-left corner; y up.
-    Affine proj;
-    proj.d = -1;
-    proj.ty = float(height_);
+    const Affine proj = projection(height_);
     DrawContext ctx{dev, proj};
     node->visit(ctx, proj);
     end();

@@ -21,6 +21,9 @@ class RenderTexture : public Node {
     void clear(Color4B c);
     // Draws a node into the target through its own node-to-parent transform; call between begin and end.
     void drawNode(Node* node);
+    // The projection a node is drawn into a target of that height with: one unit is one pixel from the
+    // lower-left corner, y up.
+    static Affine projection(int height);
     // The pixels upright (first row is the top).
     Image newImage();
     // The same into an image whose memory is reused when it already has the size.

@@ -3,10 +3,10 @@
 // (the desktop player): a headless software run that draws no text, decodes no JPEG and opens no sound
 // device never loads them, nor the libraries behind them (FreeType, libtiff, libwebp, GLib, sndio, GLVND's
 // dispatch, ...), which cost the process's start several milliseconds of the dynamic loader's time and
-// the libraries' constructors. Each function has the
-// declaration of the library's own header, so a signature that drifts from the library's fails to compile. A
-// library that cannot be opened is one log line; its functions then fail as the library's would (a null
-// picture, no font, unknown scripts, no sound device).
+// the libraries' constructors. Each function has the declaration of the library's own header, so a
+// signature that drifts from the library's fails to compile. A library that cannot be opened is one log
+// line; its functions then fail as the library's would (a null picture, no font, unknown scripts, no
+// sound device).
 #include "core/log.h"
 
 #include <SDL.h>

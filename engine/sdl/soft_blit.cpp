@@ -274,8 +274,8 @@ void blendRect(const PixelArea& dst, int x, int y, int w, int h, Color4B colour,
             uint32_t out = 0;
             if (how == RectBlend::Fill)
                 out = (k == 3 ? a : channels[k] * a / 255) + d * inverse / 255;
-            else if (a == 0 || a == 255)
-                out = a == 0 ? d : channels[k];
+            else if (a == 255)
+                out = channels[k];
             else // as blendPixelAlpha: the texel's alpha counts whole
                 out = ((channels[k] * (k == 3 ? 255 : a)) >> 8) + ((d * inverse) >> 8);
             table[k][d] = out << (8 * k);
