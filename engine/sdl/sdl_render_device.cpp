@@ -222,8 +222,10 @@ bool SdlRenderDevice::fill(SdlTexture* tex, int w, int h, TexturePixels& pixels)
     tex->runs = std::move(pixels.runs);
     tex->opaque = pixels.opaque;
     constexpr size_t kMaxKeptTexels = 256 * 256; // particle pictures, not backgrounds
-    if (software_ && pixels.count() <= kMaxKeptTexels)
+    if (software_ && pixels.count() <= kMaxKeptTexels) {
         tex->texels.assign(pixels.argb(), pixels.argb() + pixels.count());
+        tex->texelsVisible = soft::visibleBox(tex->texels.data(), w, h, w);
+    }
     return true;
 }
 

@@ -47,8 +47,10 @@ class SdlTexture : public Texture {
     soft::AlphaRuns runs;
     // The last frame it was drawn turned or mirrored: its turned copies are kept while it is.
     uint64_t lastTurnedDraw = 0;
-    // The ARGB pixels of a small picture, kept for the particle blitter.
+    // The ARGB pixels of a small picture, kept for the particle blitter, and the box round those that
+    // are not clear.
     std::vector<uint32_t> texels;
+    soft::PixelBox texelsVisible{0, 0, 1 << 30, 1 << 30};
 
   private:
     SdlRenderDevice* device_;

@@ -431,7 +431,7 @@ void SdlRenderDevice::flushStamps() {
         return;
     }
     const soft::PixelArea area{stampPixels_.data(), box.w, box.h, box.w, box.x, box.y, box.w, box.h};
-    const soft::Texels texels{s.tex->texels.data(), s.tex->width(), s.tex->height()};
+    const soft::Texels texels{s.tex->texels.data(), s.tex->width(), s.tex->height(), s.tex->texelsVisible};
     for (auto [x, y] : s.at)
         soft::blendStretched(area, texels, texels.width, texels.height, x, y, s.w, s.h, s.colour, s.blend);
     s.at.clear();
@@ -552,7 +552,7 @@ bool SdlRenderDevice::drawQuadsIntoPixels(SdlTexture* tex, const Vertex* v, int 
     SDL_Surface* screen = screenPixels();
     if (!screen) return false;
     const soft::PixelArea area = wholeArea(screen);
-    const soft::Texels texels{tex->texels.data(), tex->width(), tex->height()};
+    const soft::Texels texels{tex->texels.data(), tex->width(), tex->height(), tex->texelsVisible};
     const bool nearest = stretchesNearest(tex);
     SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
     SDL_SetTextureAlphaMod(tex->sdl(), 255);

@@ -154,20 +154,48 @@ void blendSpan(uint32_t* out, const uint32_t* texels, int n, Color4B colour, Ble
 }
 #endif
 
+PixelBox visibleBox(const uint32_t* pixels, int width, int height, int pitch) {
+    PixelBox box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(pitch);
+        int x0 = 0, x1 = width;
+        while (x0 < width && (row[x0] >> 24) == 0) ++x0;
+        if (x0 == width) continue;
+        while ((row[x1 - 1] >> 24) == 0) --x1;
+        box.x0 = std::min(box.x0, x0), box.x1 = std::max(box.x1, x1);
+        box.y0 = std::min(box.y0, y), box.y1 = y + 1;
+    }
+    return box.empty() ? PixelBox{} : box;
+}
+
+namespace {
+
+// The first of the pixels 0, 1, 2... whose 16.16 texel position (inc / 2 + i * inc) reaches texel t, or
+// n when none of the n pixels does.
+int firstPixelAt(int t, uint32_t inc, int n) {
+    const int64_t from = (int64_t(t) << 16) - int64_t(inc / 2);
+    return from <= 0 ? 0 : int(std::min<int64_t>(n, (from + int64_t(inc) - 1) / int64_t(inc)));
+}
+
+} // namespace
+
 void blendStretched(const PixelArea& dst, const Texels& tex, int srcW, int srcH, int x, int y, int w, int h,
                     Color4B colour, BlendMode mode) {
     if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) return;
     const uint32_t incX = stretchStep(srcW, w), incY = stretchStep(srcH, h);
+    // Only the pixels whose texels lie in the visible box change.
+    const int i0 = firstPixelAt(tex.visible.x0, incX, w), i1 = firstPixelAt(tex.visible.x1, incX, w);
+    const int j0 = firstPixelAt(tex.visible.y0, incY, h), j1 = firstPixelAt(tex.visible.y1, incY, h);
     constexpr int kChunk = 64;
     uint32_t texels[kChunk];
-    uint32_t posY = incY / 2;
-    for (int j = 0; j < h; ++j, posY += incY) {
+    uint32_t posY = incY / 2 + uint32_t(j0) * incY;
+    for (int j = j0; j < j1; ++j, posY += incY) {
         const uint32_t* row = tex.pixels + size_t(posY >> 16) * size_t(tex.width);
         uint32_t* out =
             dst.pixels + size_t(y + j - dst.originY) * size_t(dst.pitch) + size_t(x - dst.originX);
-        uint32_t posX = incX / 2;
-        for (int i = 0; i < w;) {
-            const int n = std::min(kChunk, w - i);
+        uint32_t posX = incX / 2 + uint32_t(i0) * incX;
+        for (int i = i0; i < i1;) {
+            const int n = std::min(kChunk, i1 - i);
             for (int k = 0; k < n; ++k, posX += incX) texels[k] = row[posX >> 16];
             blendSpan(out + i, texels, n, colour, mode);
             i += n;
@@ -226,6 +254,12 @@ void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& va, co
     // Per pixel to the right, the interpolated texture coordinates (times the area) grow by these.
     const int64_t du = stepX0 * su0 + stepX1 * su1, dv = stepX0 * sv0 + stepX1 * sv1;
     const Step stepU = Step::of(du, area), stepV = Step::of(dv, area);
+    // Where the picture has clear margins, a row's span is narrowed to the pixels whose texels lie in the
+    // visible box: the texel's column is floor(U / area) for U linear along the row, so u >= x0 and
+    // u < x1 are two more half-planes, exact as the edges are (and likewise for the rows).
+    const PixelBox& seen = tex.visible;
+    if (seen.empty()) return;
+    const bool narrowed = seen.x0 > 0 || seen.y0 > 0 || seen.x1 < tex.width || seen.y1 < tex.height;
 
     for (int y = box.y0; y < box.y1; ++y, row0 += stepY0, row1 += stepY1, row2 += stepY2) {
         // The row's pixels inside all three edges, from the edge functions solved for x.
@@ -233,6 +267,14 @@ void blendTriangle(const PixelArea& dst, const Texels& tex, const Vertex& va, co
         if (!clampSpan(row0 + bias0, stepX0, first, last) || !clampSpan(row1 + bias1, stepX1, first, last) ||
             !clampSpan(row2 + bias2, stepX2, first, last))
             continue;
+        if (narrowed) {
+            const int64_t u0 = row0 * su0 + row1 * su1 + su2, v0 = row0 * sv0 + row1 * sv1 + sv2;
+            if (!clampSpan(u0 - seen.x0 * area, du, first, last) ||
+                !clampSpan(int64_t(seen.x1) * area - 1 - u0, -du, first, last) ||
+                !clampSpan(v0 - seen.y0 * area, dv, first, last) ||
+                !clampSpan(int64_t(seen.y1) * area - 1 - v0, -dv, first, last))
+                continue;
+        }
         uint32_t* out = dst.pixels + size_t(y - dst.originY) * size_t(dst.pitch) - dst.originX + box.x0;
 #if defined(__SSE2__)
         // A cloud's pixels are scattered over a screen far larger than the caches: the row below is

@@ -20,18 +20,27 @@ struct PixelArea {
     int targetWidth = 0, targetHeight = 0;
 };
 
-// A texture's ARGB8888 texels, rows packed.
-struct Texels {
-    const uint32_t* pixels = nullptr;
-    int width = 0, height = 0;
-};
-
-// The whole-pixel box (x0, y0 inclusive; x1, y1 exclusive) a triangle can touch, clipped to the target;
-// empty (x1 <= x0) when it touches nothing.
+// A box of whole pixels or texels (x0, y0 inclusive; x1, y1 exclusive), empty when x1 <= x0 or y1 <= y0.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
+
+// The box round a picture's texels that are not clear (alpha above 0); empty when all are clear. Pixels
+// pitch in pixels.
+PixelBox visibleBox(const uint32_t* pixels, int width, int height, int pitch);
+
+// A texture's ARGB8888 texels, rows packed.
+struct Texels {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    // Every texel outside this box is clear, so a pixel that would take one is left as it is: the
+    // blenders draw only the pixels whose texels lie inside. A particle's strip of paper or drop of
+    // water fills a third to a half of its square picture. The default holds every texel.
+    PixelBox visible{0, 0, 1 << 30, 1 << 30};
+};
+
+// The whole-pixel box a triangle can touch, clipped to the target; empty when it touches nothing.
 PixelBox triangleBox(const Vertex& a, const Vertex& b, const Vertex& c, int targetWidth, int targetHeight);
 
 // n texels tinted by colour and blended over n pixels (Alpha or Additive), as the renderer's stretching

@@ -177,6 +177,68 @@ TEST(StretchedCopies, AreSdlsPlainStretchByteForByte) {
     }
 }
 
+// A particle picture inside clear margins: only the pixels whose texels lie in the box round its visible
+// texels are blended, and the screen comes out byte for byte as when every pixel of the quad is blended,
+// for quads turned, scaled and cut by the screen's edges, both blends, and upright stretches.
+TEST(ParticleTriangles, SkipTheClearMarginsWithoutChangingAPixel) {
+    struct Margins {
+        int left, top, right, bottom;
+    };
+    const Margins margins[] = {{0, 0, 0, 0}, {3, 9, 4, 10}, {11, 0, 0, 5}, {0, 13, 17, 0}, {15, 15, 15, 15}};
+    constexpr int kSize = 32, kW = 160, kH = 120;
+    const Image inner = patterned(kSize, kSize, 1); // no clear texel inside the margins
+    for (const Margins& m : margins) {
+        std::vector<uint32_t> texels(size_t(kSize) * kSize, 0x00ffffffu); // clear, white
+        for (int y = m.top; y < kSize - m.bottom; ++y)
+            for (int x = m.left; x < kSize - m.right; ++x) {
+                const uint8_t* p = &inner.rgba[(size_t(y) * kSize + x) * 4];
+                texels[size_t(y) * kSize + x] =
+                    uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        const soft::PixelBox seen = soft::visibleBox(texels.data(), kSize, kSize, kSize);
+        EXPECT_EQ(seen.x0, m.left);
+        EXPECT_EQ(seen.y0, m.top);
+        EXPECT_EQ(seen.x1, kSize - m.right);
+        EXPECT_EQ(seen.y1, kSize - m.bottom);
+        const soft::Texels whole{texels.data(), kSize, kSize};
+        const soft::Texels narrowed{texels.data(), kSize, kSize, seen};
+        for (const BlendMode mode : {BlendMode::Alpha, BlendMode::Additive})
+            for (float angle = 0; angle < 360; angle += 23.5f)
+                for (const float size : {7.0f, 31.0f, 64.0f, 150.0f}) {
+                    std::vector<uint32_t> a(size_t(kW) * kH), b;
+                    for (size_t i = 0; i < a.size(); ++i) a[i] = 0x80000000u | uint32_t(i * 2654435761u >> 8);
+                    b = a;
+                    // A quad round (cx, cy), near the middle and over the top-left corner.
+                    for (const Vec2 centre : {Vec2{81.3f, 57.8f}, Vec2{6.2f, 3.9f}}) {
+                        const float c = std::cos(angle * 3.14159265f / 180) * size / 2,
+                                    s = std::sin(angle * 3.14159265f / 180) * size / 2;
+                        const Color4B tint{200, 255, 120, 210};
+                        const Vertex q[4] = {{{centre.x - c + s, centre.y - s - c}, tint, {0, 0}},
+                                             {{centre.x + c + s, centre.y + s - c}, tint, {1, 0}},
+                                             {{centre.x + c - s, centre.y + s + c}, tint, {1, 1}},
+                                             {{centre.x - c - s, centre.y - s + c}, tint, {0, 1}}};
+                        const soft::PixelArea areaA{a.data(), kW, kH, kW, 0, 0, kW, kH};
+                        const soft::PixelArea areaB{b.data(), kW, kH, kW, 0, 0, kW, kH};
+                        soft::blendTriangle(areaA, whole, q[0], q[1], q[2], mode);
+                        soft::blendTriangle(areaA, whole, q[0], q[2], q[3], mode);
+                        soft::blendTriangle(areaB, narrowed, q[0], q[1], q[2], mode);
+                        soft::blendTriangle(areaB, narrowed, q[0], q[2], q[3], mode);
+                        const int x = int(centre.x), y = int(centre.y), w = int(size), h = int(size * 0.7f);
+                        if (x + w <= kW && y + h <= kH) {
+                            soft::blendStretched(areaA, whole, kSize - 1, kSize - 1, x, y, w, h, tint, mode);
+                            soft::blendStretched(areaB, narrowed, kSize - 1, kSize - 1, x, y, w, h, tint,
+                                                 mode);
+                        }
+                    }
+                    ASSERT_EQ(a, b) << "margins " << m.left << "," << m.top << "," << m.right << ","
+                                    << m.bottom << ", angle " << angle << ", size " << size
+                                    << (mode == BlendMode::Additive ? ", additive" : ", alpha");
+                }
+    }
+    const std::vector<uint32_t> clear(64, 0x00123456u);
+    EXPECT_TRUE(soft::visibleBox(clear.data(), 8, 8, 8).empty());
+}
+
 // A rectangle of one colour weighs each channel of each pixel under it by the rectangle's rule, four
 // pixels at a time or one by one at a row's end: every channel value, faint to nearly opaque, both rules,
 // rows of widths that leave every remainder, and nothing outside the rectangle touched.
