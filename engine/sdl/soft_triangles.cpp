@@ -100,10 +100,13 @@ struct Walker {
         const int64_t q = floorDiv(n, area);
         return {q, n - q * area};
     }
+    // Without a branch: along a turned particle's row the carries come irregularly, and a mispredicted
+    // jump for each costs more than the arithmetic.
     void step(const Step& s, int64_t area) {
-        q += s.whole;
         r += s.rest;
-        if (r >= area) r -= area, ++q;
+        const int64_t carry = -int64_t(r >= area); // all ones when the remainder reached the area
+        q += s.whole - carry;
+        r -= carry & area;
     }
 };
 
