@@ -173,6 +173,8 @@ if [ -n "$window_cpu" ] && [ -n "$headless1_cpu" ]; then
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" 'BEGIN { if (h > 0) printf "%.2f x (%s / %s ms, --autoplay 1)", w / h, w, h }')"
   printf '%-58s %-14s %s\n' "  the gap: drawing after a sleep (--paced) + window's own" "" \
     "$(awk -v w="$window_cpu" -v h="$headless1_cpu" -v p="$paced_cpu" 'BEGIN { if (p > 0) printf "%.2f + %.2f ms", p - h, w - p }')"
+  printf '%-58s %-14s %s\n' "  the window / the same frames headless --paced" "" \
+    "$(awk -v w="$window_cpu" -v p="$paced_cpu" 'BEGIN { if (p > 0) printf "%.2f x (%s / %s ms)", w / p, w, p }')"
   printf '%-58s %-14s %s\n' "  this machine's plain frame, paced / back to back" "" "${plain_ratio:-(not run)}"
 else
   printf '%-58s %-14s %s\n' "window 768x1024 CPU a frame / headless" "1.5 x" "(not run)"
