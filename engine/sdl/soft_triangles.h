@@ -26,8 +26,8 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// The box round a picture's texels that are not clear (alpha above 0); empty when all are clear. Pixels
-// pitch in pixels.
+// The box round a picture's texels that are not clear (alpha above 0); empty when all are clear. The
+// pitch is in pixels.
 PixelBox visibleBox(const uint32_t* pixels, int width, int height, int pitch);
 
 // A texture's ARGB8888 texels, rows packed.
@@ -35,8 +35,8 @@ struct Texels {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     // Every texel outside this box is clear, so a pixel that would take one is left as it is: the
-    // blenders draw only the pixels whose texels lie inside. A particle's strip of paper or drop of
-    // water fills a third to a half of its square picture. The default holds every texel.
+    // blenders draw only the pixels whose texels lie inside. A particle's picture is often mostly clear
+    // margin round a small shape. The default holds every texel.
     PixelBox visible{0, 0, 1 << 30, 1 << 30};
 };
 
