@@ -5,6 +5,9 @@
 #include <SDL_image.h>
 #include <libdeflate.h>
 #include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -127,35 +130,106 @@ class DecodePool {
     std::deque<std::function<void()>> queue_;
 };
 
-// The PNG filters undone on one row of bpp-byte pixels: cur holds the filtered bytes on entry and the
-// pixels on return; prev is the row above, already undone (null for the first row, as if zero).
-bool unfilterRow(uint8_t filter, uint8_t* cur, const uint8_t* prev, size_t n, size_t bpp) {
+#if defined(__SSE2__)
+inline __m128i loadPixel(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void storePixel(uint8_t* p, __m128i x) {
+    const int32_t v = _mm_cvtsi128_si32(x);
+    std::memcpy(p, &v, 4);
+}
+
+// The average filter undone on a row of 4-byte pixels, a pixel at a time: the byte average rounded
+// down is the rounded-up one less the low bit the two bytes differ in.
+void unfilterAverage4(uint8_t* cur, const uint8_t* prev, size_t n) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i left = _mm_setzero_si128();
+    for (size_t i = 0; i < n; i += 4) {
+        const __m128i up = loadPixel(prev + i);
+        const __m128i mean =
+            _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), one));
+        left = _mm_add_epi8(loadPixel(cur + i), mean);
+        storePixel(cur + i, left);
+    }
+}
+
+// The Paeth filter undone on a row of 4-byte pixels, a pixel at a time with its channels as 16-bit
+// lanes; the first pixel's left and upper-left neighbours are zero, as the filter takes them.
+void unfilterPaeth4(uint8_t* cur, const uint8_t* prev, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    auto magnitude = [&](__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(zero, x)); };
+    __m128i a = zero, c = zero; // left and upper left
+    for (size_t i = 0; i < n; i += 4) {
+        const __m128i b = _mm_unpacklo_epi8(loadPixel(prev + i), zero);
+        // p = a + b - c: p - a = b - c, p - b = a - c, p - c = both.
+        const __m128i toA = _mm_sub_epi16(b, c), toB = _mm_sub_epi16(a, c);
+        const __m128i pa = magnitude(toA), pb = magnitude(toB), pc = magnitude(_mm_add_epi16(toA, toB));
+        // a where it is nearest, ties to a then b.
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i cNotB = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(cNotB, b), _mm_and_si128(cNotB, c));
+        const __m128i nearest = _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+        const __m128i pixel = _mm_add_epi8(loadPixel(cur + i), _mm_packus_epi16(nearest, zero));
+        storePixel(cur + i, pixel);
+        a = _mm_unpacklo_epi8(pixel, zero), c = b;
+    }
+}
+#endif
+
+// The PNG filters undone on one row of Bpp-byte pixels (n bytes, whole pixels): cur holds the filtered
+// bytes on entry and the pixels on return; prev is the row above, already undone (null for the first
+// row, as if zero). The first pixel, whose left neighbours are zero, is taken apart from the rest, so
+// that the loops carry no tests; a tablet's background is millions of bytes.
+template <size_t Bpp> bool unfilterRowOf(uint8_t filter, uint8_t* cur, const uint8_t* prev, size_t n) {
+    const size_t first = std::min(Bpp, n);
     switch (filter) {
     case 0:
         return true;
     case 1:
-        for (size_t i = bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + cur[i - bpp]);
+        for (size_t i = Bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + cur[i - Bpp]);
         return true;
     case 2:
         if (prev)
             for (size_t i = 0; i < n; ++i) cur[i] = uint8_t(cur[i] + prev[i]);
         return true;
     case 3:
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned left = i >= bpp ? cur[i - bpp] : 0, up = prev ? prev[i] : 0;
-            cur[i] = uint8_t(cur[i] + ((left + up) >> 1));
+        if (!prev) {
+            for (size_t i = Bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + (cur[i - Bpp] >> 1));
+            return true;
         }
+#if defined(__SSE2__)
+        if constexpr (Bpp == 4) {
+            unfilterAverage4(cur, prev, n);
+            return true;
+        }
+#endif
+        for (size_t i = 0; i < first; ++i) cur[i] = uint8_t(cur[i] + (prev[i] >> 1));
+        for (size_t i = Bpp; i < n; ++i) cur[i] = uint8_t(cur[i] + ((unsigned(cur[i - Bpp]) + prev[i]) >> 1));
         return true;
     case 4:
-        for (size_t i = 0; i < n; ++i) {
-            const int a = i >= bpp ? cur[i - bpp] : 0, b = prev ? prev[i] : 0,
-                      c = i >= bpp && prev ? prev[i - bpp] : 0;
+        // Above the first row only the left neighbour is not zero, and it is the nearest: as filter 1.
+        if (!prev) return unfilterRowOf<Bpp>(1, cur, prev, n);
+#if defined(__SSE2__)
+        if constexpr (Bpp == 4) {
+            unfilterPaeth4(cur, prev, n);
+            return true;
+        }
+#endif
+        for (size_t i = 0; i < first; ++i) cur[i] = uint8_t(cur[i] + prev[i]); // the upper one is nearest
+        for (size_t i = Bpp; i < n; ++i) {
+            const int a = cur[i - Bpp], b = prev[i], c = prev[i - Bpp];
             const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
             cur[i] = uint8_t(cur[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
         }
         return true;
     }
     return false;
+}
+
+bool unfilterRow(uint8_t filter, uint8_t* cur, const uint8_t* prev, size_t n, size_t bpp) {
+    return bpp == 4 ? unfilterRowOf<4>(filter, cur, prev, n) : unfilterRowOf<3>(filter, cur, prev, n);
 }
 
 struct DecompressorFree {
