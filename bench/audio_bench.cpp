@@ -29,21 +29,6 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// A stereo loopback device as the engine's backend (44.1 kHz unless asked for another rate), rendering
-// periods of 1024 frames.
-struct StereoLoopback {
-    OpenAlBackend* mixer = nullptr;
-    explicit StereoLoopback(int rate = audiotest::kRate, OpenAlOptions options = {}) {
-        std::string error;
-        auto backend = OpenAlBackend::openLoopback(rate, 2, error, options);
-        if (!backend) throw std::runtime_error(error);
-        mixer = backend.get();
-        AudioEngine::instance().init(std::move(backend));
-    }
-    ~StereoLoopback() { AudioEngine::instance().init(makeNullAudioBackend("the bench ended")); }
-    std::vector<float> period = std::vector<float>(2 * audiotest::kPeriod);
-};
-
 // The hair salon at its busiest: the title music under the shower, the dryer and the spray held in
 // turn by the autoplay, here all at once, and a voice line started again every 3 s. Mixed as OpenAL
 // Soft does by default (44.1 kHz, its output limiter on), at 44.1 kHz without the limiter, and as the
@@ -57,7 +42,7 @@ void BM_MixingTheBusiestScene(benchmark::State& state) {
     auto& audio = AudioEngine::instance();
     const int period = audiotest::kPeriod * rate / audiotest::kRate;
     for (auto _ : state) {
-        StereoLoopback loopback(rate, options);
+        audiotest::Loopback loopback(options, rate, 2);
         std::vector<float> mixed(2 * size_t(period));
         audio.playBackgroundMusic("mainscreen.mp3", true);
         audio.setBackgroundMusicVolume(0.2f);
@@ -73,7 +58,7 @@ void BM_MixingTheBusiestScene(benchmark::State& state) {
                 audio.stopEffect(voice);
                 voice = audio.playEffect("need shampoo.mp3");
             }
-            loopback.mixer->render(mixed.data(), period);
+            loopback.mixer().render(mixed.data(), period);
             if (p % 64 == 0) loudest = std::max(loudest, audiotest::peak(mixed));
         }
         const double cpu = threadSeconds() - began;
@@ -131,13 +116,13 @@ void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
     AudioEngine::instance().setRecording(false);
     engine.driver.setDrawing(false);
     for (auto _ : state) {
-        StereoLoopback loopback(audio_constants::kMixingRate);
+        audiotest::Loopback loopback({}, audio_constants::kMixingRate, 2);
         const int framesPerStep = audio_constants::kMixingRate / 60;
         float loudest = 0; // of the whole game's mix as the output device mixes it: the limiter acts above 1
         std::vector<float> mixed(2 * size_t(framesPerStep));
         auto frame = [&] {
             Director::instance().mainLoop(1.0f / 60, false);
-            loopback.mixer->render(mixed.data(), framesPerStep);
+            loopback.mixer().render(mixed.data(), framesPerStep);
             loudest = std::max(loudest, audiotest::peak(mixed));
             return true;
         };
@@ -151,7 +136,7 @@ void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
             solvane::goTo(solvane::SceneId::Title);
             player::Autoplay autoplay({{1, 2, 3, 4, 5}, 1, 1, 0}, frame);
             const bool played = autoplay.run();
-            const OpenAlBackend& m = *loopback.mixer;
+            const OpenAlBackend& m = loopback.mixer();
             std::printf(
                 "audio_bench: language %2d %s: cache %zu kB in %zu sounds (bound %zu kB), peak %zu kB\n",
                 language, played ? "played" : "STOPPED", m.cacheBytes() / 1024, m.cacheEntries(),
@@ -159,8 +144,8 @@ void BM_EffectsCacheOverAWholeAutoplay(benchmark::State& state) {
             if (language == 0) firstRound = m.cacheBytes();
         }
         state.counters["cache_kB_first_round"] = double(firstRound) / 1024;
-        state.counters["cache_kB_last_round"] = double(loopback.mixer->cacheBytes()) / 1024;
-        state.counters["cache_peak_kB"] = double(loopback.mixer->cachePeakBytes()) / 1024;
+        state.counters["cache_kB_last_round"] = double(loopback.mixer().cacheBytes()) / 1024;
+        state.counters["cache_peak_kB"] = double(loopback.mixer().cachePeakBytes()) / 1024;
         state.counters["bound_kB"] = double(audio_constants::kEffectCacheBytes) / 1024;
         state.counters["mix_peak"] = loudest;
     }

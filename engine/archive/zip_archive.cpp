@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace eng::zip {
 namespace {
@@ -171,7 +172,7 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
     archive->size_ = size;
     archive->mapped_ = mapped;
 
-    std::unordered_map<std::string, bool> seen;
+    std::unordered_set<std::string> seen;
     int status = unzGoToFirstFile(zip);
     int walked = 0;
     for (; status == UNZ_OK; status = unzGoToNextFile(zip), ++walked) {
@@ -225,7 +226,7 @@ std::shared_ptr<const Archive> Archive::index(std::shared_ptr<const void> region
             refuse("its data lies past the end of the archive");
             continue;
         }
-        if (!seen.emplace(std::string(full), true).second) {
+        if (!seen.emplace(full).second) {
             refuse("a repeated name (the first one is kept)");
             continue;
         }

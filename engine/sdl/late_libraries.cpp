@@ -137,28 +137,23 @@ TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
 }
 
 void TTF_CloseFont(TTF_Font* font) {
-    SOLVANE_LATE(kTtf, TTF_CloseFont);
-    if (real) real(font);
+    SOLVANE_FORWARD_VOID(kTtf, TTF_CloseFont, font);
 }
 
 int TTF_FontAscent(const TTF_Font* font) {
-    SOLVANE_LATE(kTtf, TTF_FontAscent);
-    return real ? real(font) : 0;
+    SOLVANE_FORWARD(kTtf, TTF_FontAscent, 0, font);
 }
 
 int TTF_FontHeight(const TTF_Font* font) {
-    SOLVANE_LATE(kTtf, TTF_FontHeight);
-    return real ? real(font) : 0;
+    SOLVANE_FORWARD(kTtf, TTF_FontHeight, 0, font);
 }
 
 int TTF_GlyphIsProvided32(TTF_Font* font, Uint32 ch) {
-    SOLVANE_LATE(kTtf, TTF_GlyphIsProvided32);
-    return real ? real(font, ch) : 0;
+    SOLVANE_FORWARD(kTtf, TTF_GlyphIsProvided32, 0, font, ch);
 }
 
 int TTF_GlyphMetrics32(TTF_Font* font, Uint32 ch, int* minx, int* maxx, int* miny, int* maxy, int* advance) {
-    SOLVANE_LATE(kTtf, TTF_GlyphMetrics32);
-    return real ? real(font, ch, minx, maxx, miny, maxy, advance) : unavailable(kTtf);
+    SOLVANE_FORWARD(kTtf, TTF_GlyphMetrics32, unavailable(kTtf), font, ch, minx, maxx, miny, maxy, advance);
 }
 
 SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color fg) {
@@ -169,36 +164,31 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
 }
 
 int TTF_SetFontDirection(TTF_Font* font, TTF_Direction direction) {
-    SOLVANE_LATE(kTtf, TTF_SetFontDirection);
-    return real ? real(font, direction) : unavailable(kTtf);
+    SOLVANE_FORWARD(kTtf, TTF_SetFontDirection, unavailable(kTtf), font, direction);
 }
 
 int TTF_SetFontScriptName(TTF_Font* font, const char* script) {
-    SOLVANE_LATE(kTtf, TTF_SetFontScriptName);
-    return real ? real(font, script) : unavailable(kTtf);
+    SOLVANE_FORWARD(kTtf, TTF_SetFontScriptName, unavailable(kTtf), font, script);
 }
 
 // ---- HarfBuzz's Unicode tables ---------------------------------------------------------------------------
 
 hb_unicode_funcs_t* hb_unicode_funcs_get_default(void) {
-    SOLVANE_LATE(kHarfBuzz, hb_unicode_funcs_get_default);
-    return real ? real() : nullptr;
+    SOLVANE_FORWARD(kHarfBuzz, hb_unicode_funcs_get_default, nullptr);
 }
 
 hb_script_t hb_unicode_script(hb_unicode_funcs_t* ufuncs, hb_codepoint_t unicode) {
-    SOLVANE_LATE(kHarfBuzz, hb_unicode_script);
-    return real ? real(ufuncs, unicode) : HB_SCRIPT_UNKNOWN;
+    SOLVANE_FORWARD(kHarfBuzz, hb_unicode_script, HB_SCRIPT_UNKNOWN, ufuncs, unicode);
 }
 
 hb_unicode_general_category_t hb_unicode_general_category(hb_unicode_funcs_t* ufuncs,
                                                           hb_codepoint_t unicode) {
-    SOLVANE_LATE(kHarfBuzz, hb_unicode_general_category);
-    return real ? real(ufuncs, unicode) : HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER;
+    SOLVANE_FORWARD(kHarfBuzz, hb_unicode_general_category, HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER, ufuncs,
+                    unicode);
 }
 
 hb_tag_t hb_script_to_iso15924_tag(hb_script_t script) {
-    SOLVANE_LATE(kHarfBuzz, hb_script_to_iso15924_tag);
-    return real ? real(script) : HB_TAG_NONE;
+    SOLVANE_FORWARD(kHarfBuzz, hb_script_to_iso15924_tag, HB_TAG_NONE, script);
 }
 
 // ---- FriBidi (without it every character is left to right at level 0) -----------------------------------
@@ -220,8 +210,8 @@ FriBidiLevel fribidi_get_par_embedding_levels_ex(const FriBidiCharType* bidi_typ
                                                  const FriBidiBracketType* bracket_types,
                                                  const FriBidiStrIndex len, FriBidiParType* pbase_dir,
                                                  FriBidiLevel* embedding_levels) {
-    SOLVANE_LATE(kFriBidi, fribidi_get_par_embedding_levels_ex);
-    return real ? real(bidi_types, bracket_types, len, pbase_dir, embedding_levels) : 0;
+    SOLVANE_FORWARD(kFriBidi, fribidi_get_par_embedding_levels_ex, 0, bidi_types, bracket_types, len,
+                    pbase_dir, embedding_levels);
 }
 
 // ---- OpenAL Soft (without it no device opens, so the rest is never reached with a device) ---------------
